@@ -8,10 +8,13 @@ namespace zanto::platform {
 void TBitmap24::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  const int stride = (width * 3 + 3) & ~3;
+  const int stride = ((width + kRowBlockPixels - 1) / kRowBlockPixels) * kRowBlockPixels * 3;
   if (width == Width_ && height == Height_ && !Owned_.empty() && FirstRow_ == Owned_.data())
     return;
-  Owned_.assign(static_cast<std::size_t>(stride) * height, 0);
+  const std::size_t pixels = static_cast<std::size_t>(stride) * height;
+  // The scaler's vector code reads and writes whole blocks of pixels, past the last pixel of
+  // the last row when the width is not a multiple of its block: the slack keeps that inside.
+  Owned_.assign(pixels == 0 ? 0 : pixels + kScalerSlack, 0);
   FirstRow_ = Owned_.empty() ? nullptr : Owned_.data();
   Width_ = width;
   Height_ = height;

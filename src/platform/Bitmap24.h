@@ -5,6 +5,7 @@
 // renderer inside the hook locks it again, and the player nests the lock three deep. The lock is
 // therefore recursive. Memory is either owned (SetSize) or borrowed (Wrap), and rows may run
 // bottom-up: Stride() is the signed distance in bytes from one row to the next.
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -18,7 +19,15 @@ class TBitmap24 {
   TBitmap24(const TBitmap24&) = delete;
   TBitmap24& operator=(const TBitmap24&) = delete;
 
-  // Owned memory, rows top-down, each row padded to a multiple of 4 bytes. Contents are kept
+  // swscale's vector code converts rows in blocks of 8 or 16 pixels: where a row's block does
+  // not fit the stride it leaves the last pixels of every row unconverted, and it writes past
+  // the last row. Owned rows therefore hold whole 16-pixel blocks, and the memory ends with
+  // slack, so that swscale may fill or read the bitmap directly at any width.
+  static constexpr int kRowBlockPixels = 16;
+  static constexpr std::size_t kScalerSlack = 64;
+
+  // Owned memory, rows top-down, each row padded to whole 16-pixel blocks (a multiple of 48
+  // bytes, so also of 4). Contents are kept
   // when the size does not change; a new size gives black pixels.
   void SetSize(int width, int height);
   // Borrowed memory: row 0 starts at firstRow, the next row at firstRow + stride (stride may be

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "media/FFmpeg.h"
 #include "media/MediaUtils.h"
 
@@ -99,6 +102,59 @@ TEST(MediaUtils, FrameToBitmapConvertsColoursAndKeepsOddSizes) {
   EXPECT_EQ(bmp.Width(), 4);
   EXPECT_GE(bmp.ScanLine(1)[9], 250);
   EXPECT_FALSE(converter.Convert(nullptr, bmp));
+}
+
+// swscale's vector code fills and reads whole blocks of pixels; at widths that are not a multiple
+// of its block it went past the bitmap's last row (a heap overrun the sanitizer run reports).
+// Every width from 1 to 64, both ways, and scaled into the bitmap as the preview does.
+TEST(MediaUtils, BitmapConversionsStayInsideTheBitmapAtEveryWidth) {
+  TFrameToBitmap converter;
+  for (int width = 1; width <= 64; ++width) {
+    for (int height : {1, 2, 3, 16}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      FramePtr frame = MakeFrame();
+      frame->format = AV_PIX_FMT_YUV420P;
+      frame->width = width;
+      frame->height = height;
+      ASSERT_GE(av_frame_get_buffer(frame.get(), 0), 0);
+      // White: Y 235, U and V 128.
+      for (int y = 0; y < height; ++y) memset(frame->data[0] + y * frame->linesize[0], 235, width);
+      for (int y = 0; y < (height + 1) / 2; ++y) {
+        memset(frame->data[1] + y * frame->linesize[1], 128, (width + 1) / 2);
+        memset(frame->data[2] + y * frame->linesize[2], 128, (width + 1) / 2);
+      }
+      platform::TBitmap24 bmp;
+      ASSERT_TRUE(converter.Convert(frame.get(), bmp));
+      const uint8_t* last = bmp.ScanLine(height - 1) + (width - 1) * 3;
+      EXPECT_GE(last[0], 245);
+      EXPECT_GE(last[2], 245);
+
+      // Back from the bitmap into a picture of the same size, as the frame hook does.
+      FramePtr back = MakeFrame();
+      back->format = AV_PIX_FMT_YUV420P;
+      back->width = width;
+      back->height = height;
+      ASSERT_GE(av_frame_get_buffer(back.get(), 0), 0);
+      ScalerPtr fromBitmap(sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height,
+                                          AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+      ASSERT_TRUE(fromBitmap);
+      const uint8_t* src[4] = {bmp.ScanLine(0), nullptr, nullptr, nullptr};
+      const int srcStride[4] = {bmp.Stride(), 0, 0, 0};
+      sws_scale(fromBitmap.get(), src, srcStride, 0, height, back->data, back->linesize);
+      EXPECT_NEAR(back->data[0][(height - 1) * back->linesize[0] + width - 1], 235, 3);
+
+      // Scaled into a bitmap of another odd size, as the preview panel draws.
+      platform::TBitmap24 scaled(width * 2 + 1, height + 1);
+      ScalerPtr toScaled(sws_getContext(width, height, AV_PIX_FMT_YUV420P, scaled.Width(),
+                                        scaled.Height(), AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr,
+                                        nullptr, nullptr));
+      ASSERT_TRUE(toScaled);
+      uint8_t* dst[4] = {scaled.ScanLine(0), nullptr, nullptr, nullptr};
+      const int dstStride[4] = {scaled.Stride(), 0, 0, 0};
+      sws_scale(toScaled.get(), frame->data, frame->linesize, 0, height, dst, dstStride);
+      EXPECT_GE(scaled.ScanLine(scaled.Height() - 1)[(scaled.Width() - 1) * 3 + 1], 240);
+    }
+  }
 }
 
 }  // namespace

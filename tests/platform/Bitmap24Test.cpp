@@ -10,7 +10,7 @@ namespace {
 
 TEST(Bitmap24, RowsArePaddedAndBgrOrdered) {
   TBitmap24 bmp(5, 3);
-  EXPECT_EQ(bmp.Stride(), 16);  // 15 bytes rounded up to 4
+  EXPECT_EQ(bmp.Stride(), 48);  // one block of 16 pixels
   bmp.Fill(1, 2, 3);
   EXPECT_EQ(bmp.ScanLine(2)[12], 1);
   EXPECT_EQ(bmp.ScanLine(2)[14], 3);
