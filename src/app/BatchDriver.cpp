@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "app/DestinationName.h"
 #include "app/OutputFolder.h"
@@ -40,6 +41,13 @@ formats::TSourceVideo SourceOf(media::TMediaProbe& probe) {
       source.Width = video.Width;
       source.Height = video.Height;
       source.BitRate = video.BitRate;
+      if (video.SampleAspectNum > 0 && video.SampleAspectDen > 0)
+        source.SampleAspect = static_cast<double>(video.SampleAspectNum) / video.SampleAspectDen;
+      // The engine turns such a source upright before anything else: its columns become rows.
+      if (video.Rotation == 90 || video.Rotation == 270) {
+        std::swap(source.Width, source.Height);
+        source.SampleAspect = 1.0 / source.SampleAspect;
+      }
     }
   }
   return source;

@@ -82,6 +82,9 @@ bool TVideoFilterGraph::Build(const TFilterSource& source, const TFilterTarget& 
     append(Crop(cropW, cropH, target.CropLeft, target.CropTop));
   if (target.Width > 0 && target.Height > 0 && (cropW != target.Width || cropH != target.Height))
     append(Scale(target.Width, target.Height));
+  if (target.SampleAspect.num > 0 && target.SampleAspect.den > 0)
+    append("setsar=" + std::to_string(target.SampleAspect.num) + "/" +
+           std::to_string(target.SampleAspect.den));
   append(target.UserChain);
   if (target.ForceWidth > 0 && target.ForceHeight > 0)
     append(Scale(target.ForceWidth, target.ForceHeight));

@@ -24,6 +24,9 @@ struct TFilterTarget {
   int Width = 0, Height = 0;  // the picture after cropping and scaling
   AVPixelFormat PixelFormat = AV_PIX_FMT_NONE;
   int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
+  // The pixels' aspect of the cropped and scaled picture, set before the user's chain; {0,1}:
+  // as the source and the filters make it.
+  AVRational SampleAspect{0, 1};
   std::string UserChain;  // "vf"
   int ScalerFlags = SWS_BICUBIC;
   // After the user's chain, scale once more to exactly this size (used when a graph is rebuilt

@@ -255,12 +255,7 @@ const std::vector<TOptionEntry>& OptionTable() {
       {"copyinkf", [](const TOptionCall& c) { c.State.CopyInitialNonKeyframes = Int(c); }},
       {"b", SetBitRate}, {"vb", SetBitRate},
       {"vframes", [](const TOptionCall& c) { c.State.MaxFrames[AVMEDIA_TYPE_VIDEO] = Int(c); }},
-      {"r",
-       [](const TOptionCall& c) {
-         AVRational rate{0, 0};
-         if (av_parse_video_rate(&rate, c.Value.c_str()) < 0) throw FFmpegException("Incorrect frame rate");
-         c.State.FrameRate = rate;
-       }},
+      {"r", [](const TOptionCall& c) { c.State.FrameRate = ParseFrameRate(c.Value); }},
       {"s",
        [](const TOptionCall& c) {
          int w = 0, h = 0;

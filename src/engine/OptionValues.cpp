@@ -111,4 +111,16 @@ uint32_t MakeTag(const std::string& fourChars) {
   return c(0) | (c(1) << 8) | (c(2) << 16) | (c(3) << 24);
 }
 
+AVRational ParseFrameRate(const std::string& text) {
+  AVRational rate{0, 0};
+  if (av_parse_video_rate(&rate, text.c_str()) < 0) throw FFmpegException("Incorrect frame rate");
+  // Within 0.01 % of n * 1000/1001: the rounded spelling of an NTSC rate.
+  for (int n : {24, 30, 48, 60, 120}) {
+    const AVRational ntsc{n * 1000, 1001};
+    if (av_cmp_q(rate, ntsc) != 0 && std::fabs(av_q2d(rate) / av_q2d(ntsc) - 1.0) < 1e-4)
+      return ntsc;
+  }
+  return rate;
+}
+
 }  // namespace zanto::engine

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "media/FFmpeg.h"
+
 namespace zanto::engine {
 
 std::string Trim(const std::string& text);
@@ -21,6 +23,11 @@ bool ParseSwitch(const std::string& text);
 // A duration ("01:02:03.5", "90", "1.5") or, with isDuration false, a date ("now", ISO dates)
 // in microseconds; failure: "Invalid duration|date specification for <option>: <value>".
 int64_t ParseTimeUs(const std::string& option, const std::string& value, bool isDuration);
+
+// A frame rate ("25", "29.97", "30000/1001", "ntsc"); failure: "Incorrect frame rate". The
+// rounded NTSC rates ("23.976", "29.97", "59.94", ...) become their exact x/1001 fractions, which
+// devices and players expect, instead of the decimal fraction (2997/100).
+AVRational ParseFrameRate(const std::string& text);
 
 // Reads an integer the way C's strtol does with base 0 (decimal, 0x hexadecimal, leading-0
 // octal), as far as the text forms a number; pos advances past it. 0 when nothing is read.

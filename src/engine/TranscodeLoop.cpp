@@ -68,15 +68,26 @@ void TTranscoder::Run() {
   }
   av_packet_unref(Packet_.get());
 
-  if (!Host_.StopRequested()) {
-    for (TInputStream& ist : InputStreams_)
-      if (ist.Decoding && !ist.Flushed) FlushInput(ist);
-    FlushOutputs();
-  }
-  // A stopped run skips draining the codecs (an encoder's look-ahead can hold a second of
-  // work): what was written so far gets its trailer and plays.
+  // A stopped run drains the codecs too: an encoder's look-ahead can hold a second of pictures,
+  // and without them the partial file's video would end well before its sound.
+  for (TInputStream& ist : InputStreams_)
+    if (ist.Decoding && !ist.Flushed) FlushInput(ist);
+  FlushOutputs();
   WriteTrailers();
   Report(-1, true);
+  if (!Host_.StopRequested()) RequireWrittenPackets();
+}
+
+void TTranscoder::RequireWrittenPackets() const {
+  for (size_t o = 0; o < OutputContexts_.size(); ++o) {
+    int64_t packets = 0;
+    for (const TOutputStream& ost : OutputStreams_)
+      if (ost.FileIndex == static_cast<int>(o)) packets += ost.Writer.PacketsWritten();
+    if (packets == 0)
+      throw FFmpegException(OutputContexts_[o].File->FileName +
+                            ": nothing was converted (the input has no picture or sound in the "
+                            "chosen range)");
+  }
 }
 
 bool TTranscoder::AdvanceJoinedInput() {
@@ -239,7 +250,7 @@ void TTranscoder::ProcessFrame(TInputStream& ist, AVFrame* frame) {
   }
 
   if (kind == AVMEDIA_TYPE_VIDEO) {
-    AVFrame* picture = Hook_.Process(frame, ptsUs, Host_);
+    AVFrame* picture = Hook_.Process(ist.Upright.Process(frame), ptsUs, Host_);
     if (FrameHooks_ && !Host_.HookAttached() && av_frame_make_writable(picture) >= 0) {
       // The frame-hook libraries work on the picture in place.
       THookPicture hookPicture;

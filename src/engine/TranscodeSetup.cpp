@@ -59,6 +59,8 @@ void TTranscoder::BuildInputStreams() {
       ist.FileIndex = static_cast<int>(f);
       ist.StreamIndex = static_cast<int>(s);
       ist.Stream = ic->streams[s];
+      if (ist.Stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+        ist.Upright = TUprightStage(media::UprightRotation(ist.Stream));
       if (Options_.RateEmulation) ist.StartWallUs = av_gettime_relative();
       InputStreams_.push_back(std::move(ist));
     }
@@ -256,6 +258,7 @@ void TTranscoder::ConfigureStream(TOutputStream& ost) {
     TVideoOutputSetup setup;
     setup.Request = &request;
     setup.Source = ist.Stream;
+    setup.Rotation = ist.Upright.Rotation();
     setup.Format = oc->oformat;
     setup.Stream = st;
     setup.ScalerFlags = ScalerFlags_;

@@ -11,6 +11,7 @@
 #include "engine/PacketWriter.h"
 #include "engine/Streams.h"
 #include "engine/SubtitleOutput.h"
+#include "engine/UprightStage.h"
 #include "engine/VideoHook.h"
 #include "engine/VideoOutput.h"
 #include "media/FFmpeg.h"
@@ -33,6 +34,7 @@ struct TInputStream {
   bool Flushed = false;
   int64_t StartWallUs = 0;  // rate emulation: when the stream's first packet was read
   std::vector<int> Outputs;  // output streams fed by this one
+  TUprightStage Upright;     // video: turns pictures stored on their side upright
 };
 
 struct TOutputStream {
@@ -106,6 +108,8 @@ class TTranscoder {
   void FlushInput(TInputStream& ist);
   void FlushOutputs();
   void WriteTrailers();
+  // Raises when an output received no packet: a run that wrote nothing has not converted.
+  void RequireWrittenPackets() const;
   void Report(int fileIndex, bool last);
   int64_t FirstOutputSize() const;
 

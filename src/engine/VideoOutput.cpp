@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/dv_profile.h>
@@ -103,8 +104,16 @@ void TVideoOutput::Configure(const TVideoOutputSetup& setup) {
   AVCodecContext* enc = Encoder_.get();
 
   const AVCodecParameters* par = setup.Source->codecpar;
-  const int srcW = setup.Decoder && setup.Decoder->width ? setup.Decoder->width : par->width;
-  const int srcH = setup.Decoder && setup.Decoder->height ? setup.Decoder->height : par->height;
+  int srcW = setup.Decoder && setup.Decoder->width ? setup.Decoder->width : par->width;
+  int srcH = setup.Decoder && setup.Decoder->height ? setup.Decoder->height : par->height;
+  AVRational srcSar = setup.Source->sample_aspect_ratio.num ? setup.Source->sample_aspect_ratio
+                                                            : par->sample_aspect_ratio;
+  if (srcSar.num <= 0 || srcSar.den <= 0) srcSar = {0, 1};
+  // A picture turned by a quarter turn arrives with its sides and its pixels' shape swapped.
+  if (setup.Rotation == 90 || setup.Rotation == 270) {
+    std::swap(srcW, srcH);
+    if (srcSar.num > 0) srcSar = av_inv_q(srcSar);
+  }
   AVPixelFormat srcFormat = setup.Decoder && setup.Decoder->pix_fmt != AV_PIX_FMT_NONE
                                 ? setup.Decoder->pix_fmt
                                 : static_cast<AVPixelFormat>(par->format);
@@ -121,8 +130,10 @@ void TVideoOutput::Configure(const TVideoOutputSetup& setup) {
   Target_.CropBottom = request.CropBottom;
   Target_.CropLeft = request.CropLeft;
   Target_.CropRight = request.CropRight;
-  int width = request.Width > 0 ? request.Width : srcW - request.CropLeft - request.CropRight;
-  int height = request.Height > 0 ? request.Height : srcH - request.CropTop - request.CropBottom;
+  const int keptW = srcW - request.CropLeft - request.CropRight;
+  const int keptH = srcH - request.CropTop - request.CropBottom;
+  int width = request.Width > 0 ? request.Width : keptW;
+  int height = request.Height > 0 ? request.Height : keptH;
   AVPixelFormat format = request.PixelFormat != AV_PIX_FMT_NONE ? request.PixelFormat : srcFormat;
   format = ChoosePixelFormat(codec, format, width, height, rate);
   // Subsampled chroma needs even sizes (libx264 refuses odd ones outright).
@@ -130,39 +141,36 @@ void TVideoOutput::Configure(const TVideoOutputSetup& setup) {
     if (desc->log2_chroma_w > 0) width &= ~1;
     if (desc->log2_chroma_h > 0) height &= ~1;
   }
-  if (width <= 0 || height <= 0) throw FFmpegException("Incorrect frame size");
+  if (width <= 0 || height <= 0 || keptW <= 0 || keptH <= 0)
+    throw FFmpegException("Incorrect frame size");
   Target_.Width = width;
   Target_.Height = height;
   Target_.PixelFormat = format;
   Target_.UserChain = request.VideoFilters;
   Target_.ScalerFlags = setup.ScalerFlags;
 
+  // The display aspect of the cropped and scaled picture: the request's, else the kept part of
+  // the source as it shows. Its pixels' aspect follows from its size; the user's chain (bars,
+  // for one) then carries that shape on to the picture the encoder receives.
+  double aspect = request.AspectRatio;
+  if (aspect <= 0.0) aspect = (srcSar.num > 0 ? av_q2d(srcSar) : 1.0) * keptW / keptH;
+  Target_.SampleAspect = av_d2q(aspect * height / width, 255);
+
   TFilterSource source;
   source.Width = srcW;
   source.Height = srcH;
   source.PixelFormat = srcFormat;
   source.TimeBase = kMicroseconds;
-  source.SampleAspect = setup.Source->sample_aspect_ratio.num ? setup.Source->sample_aspect_ratio
-                                                               : par->sample_aspect_ratio;
+  source.SampleAspect = srcSar;
   std::string reason;
   if (!Graph_.Build(source, Target_, reason))
     throw FFmpegException(reason.empty() ? "Error opening filters!" : "Error opening filters: " + reason);
-  if (!request.VideoFilters.empty()) {
-    // The user's chain may change the size: the encoder takes what the graph delivers.
-    width = Graph_.OutputWidth();
-    height = Graph_.OutputHeight();
-  }
-
-  // Display aspect: the request, else the source's; the pixels' aspect follows from the size.
-  double aspect = request.AspectRatio;
-  if (aspect <= 0.0) {
-    AVRational sar = source.SampleAspect.num > 0 ? source.SampleAspect : AVRational{1, 1};
-    aspect = srcH > 0 ? av_q2d(sar) * srcW / srcH : 4.0 / 3.0;
-    if (request.CropTop || request.CropBottom || request.CropLeft || request.CropRight)
-      aspect = av_q2d(sar) * (srcW - request.CropLeft - request.CropRight) /
-               (srcH - request.CropTop - request.CropBottom);
-  }
-  AVRational outSar = av_d2q(aspect * height / width, 255);
+  // The user's chain may change the size: the encoder takes what the graph delivers.
+  width = Graph_.OutputWidth();
+  height = Graph_.OutputHeight();
+  AVRational outSar = Graph_.OutputSampleAspect();
+  if (outSar.num <= 0 || outSar.den <= 0) outSar = Target_.SampleAspect;
+  av_reduce(&outSar.num, &outSar.den, outSar.num, outSar.den, 255);
   enc->width = width;
   enc->height = height;
   enc->pix_fmt = format;

@@ -40,6 +40,7 @@ struct TVideoOutputSetup {
   const TStreamRequest* Request = nullptr;
   const AVStream* Source = nullptr;
   const AVCodecContext* Decoder = nullptr;  // may be null
+  int Rotation = 0;  // clockwise degrees the pictures were turned before they arrive here
   const AVOutputFormat* Format = nullptr;
   AVStream* Stream = nullptr;  // the output stream
   int ScalerFlags = SWS_BICUBIC;

@@ -139,6 +139,16 @@ void ApplyDvSampling(const std::string& codec, const TTargetSize& target, TOutpu
   out.ExtOptions += std::string("pix_fmt=") + format;
 }
 
+// The stream tag an MPEG-4 row promises players: its own (DX50 for a DivX row, whose MPEG-4
+// encoder would write FMP4; XVID for an Xvid row), and XVID for the Xvid encoder, whose wrapper
+// writes the lower-case "xvid" that some players do not take.
+void ApplyVideoTag(const TFormatStore& store, int code, TOutputOptions& out) {
+  std::string tag = store.PresetValue(code, "VideoTag", "");
+  if (out.VideoCodec == "libxvid") tag = "XVID";
+  else if (out.VideoCodec != "mpeg4") return;
+  if (tag.size() == 4) out.VideoTag = tag;
+}
+
 }  // namespace
 
 void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits& row,
@@ -173,10 +183,13 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
                 {"ipod", "3gp", "3g2", "avi", "psp", "mov", "vcd", "flv", "mpegts", "vob"}))
       out.FileFormat = format;
 
+    // "as source" means the size the source shows at.
+    const TTargetSize shown = DisplaySize(source.Width, source.Height, source.SampleAspect);
     const TTargetSize target =
         ResolveTargetSize(store.ReadChoice(code, "paraVideoSize", "null"), out.VideoCodec,
-                          source.Width, source.Height);
-    ApplyZoom(row, source.Width, source.Height, target, out);
+                          shown.Width, shown.Height);
+    ApplyZoom(row, source.Width, source.Height, source.SampleAspect, target, out);
+    ApplyVideoTag(store, code, out);
     ApplyDvSampling(out.VideoCodec, target, out);
   }
 

@@ -12,11 +12,14 @@
 namespace zanto::formats {
 
 // What the builder needs to know about the source, filled by the caller from the probe.
+// Width and Height are those of the picture shown upright (a source turned by a quarter turn has
+// them swapped), SampleAspect the shape of its pixels.
 struct TSourceVideo {
   int VideoStreamCount = 0;
   int Width = -1;          // of the first video stream; -1 or 0 when unknown
   int Height = -1;
   int64_t BitRate = -1;    // bits per second, -1 when unknown
+  double SampleAspect = 1.0;  // pixel width / height
 };
 
 // The file's own edits from its row in the file list.

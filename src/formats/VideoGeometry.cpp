@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "formats/NumberText.h"
 #include "formats/ZoomGeometry.h"
@@ -48,40 +49,41 @@ std::string PadFilter(int w, int h, int x, int y) {
          std::to_string(y);
 }
 
+void CopyRowCrop(const TRowEdits& row, engine::TOutputOptions& out) {
+  out.CropTop = row.CropTop;
+  out.CropBottom = row.CropBottom;
+  out.CropLeft = row.CropLeft;
+  out.CropRight = row.CropRight;
+}
+
 void Full(const TRowEdits& row, int w, int h, engine::TOutputOptions& out) {
-  if (HasCrop(row)) {
-    out.CropTop = row.CropTop;
-    out.CropBottom = row.CropBottom;
-    out.CropLeft = row.CropLeft;
-    out.CropRight = row.CropRight;
-  }
+  if (HasCrop(row)) CopyRowCrop(row, out);
   out.FrameSize = Size(w, h);
   out.FrameAspectRatio = Ratio(w, h);
 }
 
-// The bars follow the picture that is kept, so a cropped picture keeps its own aspect ratio.
-std::string LetterBox(const TRowEdits& row, int sw, int sh, int w, int h,
+// The bars follow the picture that is kept, so a cropped picture keeps its own shown shape. The
+// engine crops and scales to the inner size; the pad filter adds the bars around it.
+std::string LetterBox(const TRowEdits& row, int sw, int sh, double sar, int w, int h,
                       engine::TOutputOptions& out) {
   const int keptWidth = sw - row.CropLeft - row.CropRight;
   const int keptHeight = sh - row.CropTop - row.CropBottom;
-  const TBars bars = LetterBoxBars(keptWidth, keptHeight, w, h);
+  const int shownWidth = std::max(1, static_cast<int>(std::lround(keptWidth * sar)));
+  const TBars bars = LetterBoxBars(shownWidth, keptHeight, w, h);
   const int innerWidth = w - bars.Left - bars.Right;
   const int innerHeight = h - bars.Top - bars.Bottom;
   out.FrameAspectRatio = Ratio(innerWidth, innerHeight);
-  const std::string pad = PadFilter(w, h, bars.Left, bars.Top);
-  if (!HasCrop(row)) {
-    out.FrameSize = Size(innerWidth, innerHeight);
-    return pad;
-  }
-  return CropFilter(row.CropLeft, row.CropTop, keptWidth, keptHeight) + ",scale=" +
-         std::to_string(innerWidth) + ":" + std::to_string(innerHeight) + "," + pad;
+  out.FrameSize = Size(innerWidth, innerHeight);
+  if (HasCrop(row)) CopyRowCrop(row, out);
+  return PadFilter(w, h, bars.Left, bars.Top);
 }
 
 // Fills the target with a 4:3 cut of the source: the row's crop stays on the sides that are not
 // cut, the cut sides lose an equal even amount.
-void PanAndScan(const TRowEdits& row, int sw, int sh, int w, int h, engine::TOutputOptions& out) {
+void PanAndScan(const TRowEdits& row, int sw, int sh, double sar, int w, int h,
+                engine::TOutputOptions& out) {
   const TPanCrop pan = PanAndScanCrop(sw, sh, sw - row.CropLeft - row.CropRight,
-                                      sh - row.CropTop - row.CropBottom);
+                                      sh - row.CropTop - row.CropBottom, sar);
   out.CropLeft = pan.CutSides ? pan.Amount : row.CropLeft;
   out.CropRight = pan.CutSides ? pan.Amount : row.CropRight;
   out.CropTop = pan.CutTopBottom ? pan.Amount : row.CropTop;
@@ -91,15 +93,16 @@ void PanAndScan(const TRowEdits& row, int sw, int sh, int w, int h, engine::TOut
 }
 
 // The kept picture unscaled in the middle of the target: black around a smaller picture, an
-// equal cut on both sides of a larger one. No frame size, so the engine does not scale.
-std::string Center(const TRowEdits& row, int sw, int sh, int w, int h,
+// equal cut on both sides of a larger one. No frame size, so the engine does not scale; the
+// aspect is the source's, so its pixels keep their shape.
+std::string Center(const TRowEdits& row, int sw, int sh, double sar, int w, int h,
                    engine::TOutputOptions& out) {
   const int keptWidth = sw - row.CropLeft - row.CropRight;
   const int keptHeight = sh - row.CropTop - row.CropBottom;
   // Even sizes and offsets keep the chroma planes of 4:2:0 pictures aligned.
   const int innerWidth = std::max(2, std::min(keptWidth, w) / 2 * 2);
   const int innerHeight = std::max(2, std::min(keptHeight, h) / 2 * 2);
-  out.FrameAspectRatio = Ratio(w, h);
+  out.FrameAspectRatio = Ratio(std::max(1, static_cast<int>(std::lround(sw * sar))), sh);
   std::string filters;
   if (innerWidth != sw || innerHeight != sh)
     filters = CropFilter(row.CropLeft + (keptWidth - innerWidth) / 2 / 2 * 2,
@@ -136,8 +139,15 @@ TTargetSize ResolveTargetSize(const std::string& videoSize, const std::string& v
   return source;
 }
 
-void ApplyZoom(const TRowEdits& row, int sw, int sh, const TTargetSize& target,
+TTargetSize DisplaySize(int sourceWidth, int sourceHeight, double sar) {
+  if (sourceWidth <= 0 || sourceHeight <= 0 || sar <= 0 || sar == 1.0)
+    return {sourceWidth, sourceHeight};
+  return {std::max(2, static_cast<int>(std::lround(sourceWidth * sar / 2)) * 2), sourceHeight};
+}
+
+void ApplyZoom(const TRowEdits& row, int sw, int sh, double sar, const TTargetSize& target,
                engine::TOutputOptions& out) {
+  if (!(sar > 0)) sar = 1.0;
   if (out.CropTop < 0) out.CropTop = 0;
   if (out.CropBottom < 0) out.CropBottom = 0;
   if (out.CropLeft < 0) out.CropLeft = 0;
@@ -158,9 +168,9 @@ void ApplyZoom(const TRowEdits& row, int sw, int sh, const TTargetSize& target,
   }
   std::string filters;
   if (mode == "full") Full(row, w, h, out);
-  else if (mode == "lbox") filters = LetterBox(row, sw, sh, w, h, out);
-  else if (mode == "pan") PanAndScan(row, sw, sh, w, h, out);
-  else if (mode == "center") filters = Center(row, sw, sh, w, h, out);
+  else if (mode == "lbox") filters = LetterBox(row, sw, sh, sar, w, h, out);
+  else if (mode == "pan") PanAndScan(row, sw, sh, sar, w, h, out);
+  else if (mode == "center") filters = Center(row, sw, sh, sar, w, h, out);
   AppendFilter(out.VideoFilters, filters);
 }
 

@@ -17,10 +17,16 @@ struct TTargetSize {
 TTargetSize ResolveTargetSize(const std::string& videoSize, const std::string& videoCodec,
                               int sourceWidth, int sourceHeight);
 
+// The size the source shows at: its width times the pixels' aspect (sar, pixel width / height),
+// rounded to an even number; the height as it is. Unknown sizes stay as they are.
+TTargetSize DisplaySize(int sourceWidth, int sourceHeight, double sar);
+
 // Sets FrameSize, FrameAspectRatio, the crop fields and appends the zoom's filters to
-// VideoFilters. Without a usable source or target size it keeps the target size (if any) and
-// sets no bars, crop or filter.
-void ApplyZoom(const TRowEdits& row, int sourceWidth, int sourceHeight, const TTargetSize& target,
-               engine::TOutputOptions& out);
+// VideoFilters. The source is sourceWidth x sourceHeight pixels of aspect sar; bars and cuts
+// keep the picture's shown shape, crops stay in source pixels, and the target's pixels are
+// square. Without a usable source or target size it keeps the target size (if any) and sets no
+// bars, crop or filter.
+void ApplyZoom(const TRowEdits& row, int sourceWidth, int sourceHeight, double sar,
+               const TTargetSize& target, engine::TOutputOptions& out);
 
 }  // namespace zanto::formats

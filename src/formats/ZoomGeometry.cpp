@@ -23,18 +23,20 @@ TBars LetterBoxBars(int sw, int sh, int w, int h) {
   return bars;
 }
 
-TPanCrop PanAndScanCrop(int sw, int sh, int cw, int ch) {
+TPanCrop PanAndScanCrop(int sw, int sh, int cw, int ch, double sar) {
   TPanCrop crop;
-  // Compared in whole numbers: cw / ch against 4 / 3 without rounding.
-  const long long wide = 3LL * cw, tall = 4LL * ch;
-  if (wide > tall) {
-    // Keep the full kept height and a width of 4/3 of it, centred in the source width.
+  // The shown width cw * sar against 4 / 3 of the height, with a margin for the rounding of a
+  // ratio such as 16:15 (square pixels compare exactly).
+  const double wide = 3.0 * cw * sar, tall = 4.0 * ch;
+  const double margin = 1e-9 * tall;
+  if (wide > tall + margin) {
+    // Keep the full kept height and a width that shows at 4/3 of it, centred in the source width.
     crop.CutSides = true;
-    const double keptWidth = ch * 4.0 / 3.0;
+    const double keptWidth = ch * 4.0 / 3.0 / sar;
     crop.Amount = EvenTowardZero(static_cast<int>(std::trunc((sw - keptWidth) / 2)));
-  } else if (wide < tall) {
+  } else if (wide < tall - margin) {
     crop.CutTopBottom = true;
-    const double keptHeight = cw * 3.0 / 4.0;
+    const double keptHeight = cw * sar * 3.0 / 4.0;
     crop.Amount = EvenTowardZero(static_cast<int>(std::trunc((sh - keptHeight) / 2)));
   }
   if (crop.Amount < 0) crop.Amount = 0;

@@ -299,6 +299,14 @@ bool TCustomMediaProbe::GetVideoStreamInfo(int index, TVideoStreamInfo& info) {
       par->sample_aspect_ratio.num == 0 || par->sample_aspect_ratio.den == 0 || par->height <= 0
           ? 0.0f
           : static_cast<float>(av_q2d(par->sample_aspect_ratio) * par->width / par->height);
+  const AVRational sar = stream->sample_aspect_ratio.num > 0 && stream->sample_aspect_ratio.den > 0
+                            ? stream->sample_aspect_ratio
+                            : par->sample_aspect_ratio;
+  if (sar.num > 0 && sar.den > 0) {
+    info.SampleAspectNum = sar.num;
+    info.SampleAspectDen = sar.den;
+  }
+  info.Rotation = UprightRotation(stream);
   info.PixelFormat = par->format;
   info.FrameRateNum = stream->r_frame_rate.num;
   info.FrameRateDen = stream->r_frame_rate.den;

@@ -36,6 +36,9 @@ struct TVideoStreamInfo {
   int32_t Height = -1;
   int32_t Width = -1;
   float DisplayAspectRatio = -1.0f;  // 0 when the sample aspect ratio is unknown
+  int32_t SampleAspectNum = 0;       // the pixels' width : height (the container's, else the
+  int32_t SampleAspectDen = 0;       // stream's); 0 when unknown
+  int32_t Rotation = 0;              // clockwise degrees that show the picture upright
   int32_t PixelFormat = -1;          // AVPixelFormat
   int32_t FrameRateNum = -1;         // the stream's real base frame rate
   int32_t FrameRateDen = -1;

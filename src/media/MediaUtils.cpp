@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -106,6 +107,26 @@ std::string MetadataValue(const AVDictionary* dict, const std::string& key,
                           const std::string& defaultValue) {
   const AVDictionaryEntry* e = av_dict_get(dict, key.c_str(), nullptr, 0);
   return e ? e->value : defaultValue;
+}
+
+int UprightRotation(const AVStream* stream) {
+  if (!stream) return 0;
+  const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+  if (!matrix) return 0;
+  // The matrix says how far the picture turns counter-clockwise to be shown.
+  const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+  if (std::isnan(counterClockwise)) return 0;
+  const int quarters = static_cast<int>(std::lround(-counterClockwise / 90.0));
+  return ((quarters % 4) + 4) % 4 * 90;
+}
+
+std::string UprightFilter(int rotation) {
+  switch (rotation) {
+    case 90: return "transpose=clock";
+    case 180: return "hflip,vflip";
+    case 270: return "transpose=cclock";
+    default: return {};
+  }
 }
 
 bool TFrameToBitmap::Convert(const AVFrame* frame, platform::TBitmap24& bitmap) {

@@ -25,6 +25,12 @@ std::string CodecDescription(const AVCodecParameters* par, bool encoder = false)
 std::string MetadataValue(const AVDictionary* dict, const std::string& key,
                           const std::string& defaultValue = std::string());
 
+// The clockwise turn, in degrees (0, 90, 180 or 270), that shows a video stream upright: its
+// display matrix rounded to a quarter turn; 0 without one.
+int UprightRotation(const AVStream* stream);
+// The filter chain that turns a picture by that many degrees clockwise; empty for 0.
+std::string UprightFilter(int rotation);
+
 // Converts decoded frames into a 24-bit bitmap of the frame's size, keeping one scaler between
 // calls. Returns False when no conversion context can be made.
 class TFrameToBitmap {

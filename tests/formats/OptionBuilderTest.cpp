@@ -129,6 +129,24 @@ TEST_F(OptionBuilder, VideoEncoders) {
   }
 }
 
+// MPEG-4 rows carry the tag their caption promises; the Xvid encoder always gets XVID.
+TEST_F(OptionBuilder, Mpeg4RowsTakeTheirStreamTag) {
+  struct Case {
+    const char* RowTag;  // the preset's VideoTag, "" for none
+    const char* Encoder;
+    const char* Tag;
+  };
+  const Case cases[] = {{"DX50", "mpeg4", "DX50"}, {"DX50", "libxvid", "XVID"},
+                        {"XVID", "mpeg4", "XVID"}, {"", "mpeg4", ""},
+                        {"", "libxvid", "XVID"},   {"DX50", "libx264", ""},
+                        {"DX5", "mpeg4", ""}};
+  for (const auto& c : cases) {
+    Preset({{"VideoTag", c.RowTag}});
+    ChooseVideo(c.Encoder);
+    EXPECT_EQ(Build().VideoTag, c.Tag) << c.RowTag << " " << c.Encoder;
+  }
+}
+
 TEST_F(OptionBuilder, Mpeg2KeepsTheSvcdTarget) {
   Preset({{"Format", "pal-svcd"}});
   ChooseVideo("mpeg2video", "480x576");
@@ -280,24 +298,36 @@ TEST_F(OptionBuilder, FullScreenCopiesTheRowCrop) {
   EXPECT_EQ(out.VideoFilters, "");
 }
 
+// Bars follow the shape the source shows at: anamorphic pixels (DVD 16:15, 64:45, NTSC 32:27)
+// count at their width, and the target's pixels are square.
 TEST_F(OptionBuilder, LetterBox) {
   struct Case {
     int Sw, Sh;
+    double Sar;
     const char* Size;
     const char* FrameSize;
     const char* Aspect;
     const char* Filters;
   };
   const Case cases[] = {
-      {1280, 720, "320x240", "320x180", "320:180", "pad=320:240:0:30"},
-      {640, 480, "640x360", "480x360", "480:360", "pad=640:360:80:0"},
-      {640, 480, "320x240", "320x240", "320:240", "pad=320:240:0:0"},
-      {720, 576, "720x480", "600x480", "600:480", "pad=720:480:60:0"},
+      {1280, 720, 1.0, "320x240", "320x180", "320:180", "pad=320:240:0:30"},
+      {640, 480, 1.0, "640x360", "480x360", "480:360", "pad=640:360:80:0"},
+      {640, 480, 1.0, "320x240", "320x240", "320:240", "pad=320:240:0:0"},
+      {720, 576, 1.0, "720x480", "600x480", "600:480", "pad=720:480:60:0"},
+      {720, 576, 16.0 / 15, "320x240", "320x240", "320:240", "pad=320:240:0:0"},
+      {720, 576, 64.0 / 45, "320x240", "320x180", "320:180", "pad=320:240:0:30"},
+      {720, 480, 32.0 / 27, "640x480", "640x360", "640:360", "pad=640:480:0:60"},
+      // A phone video shown upright: 360x640.
+      {360, 640, 1.0, "320x240", "136x240", "136:240", "pad=320:240:92:0"},
+      // "as source" is the size the source shows at.
+      {720, 576, 64.0 / 45, "as source", "1024x576", "1024:576", "pad=1024:576:0:0"},
   };
   for (const auto& c : cases) {
     ChooseVideo("mpeg4", c.Size);
-    const TOutputOptions out = Build({1, c.Sw, c.Sh, -1}, {"lbox"});
-    EXPECT_EQ(out.FrameSize, c.FrameSize) << c.Sw << "x" << c.Sh << " " << c.Size;
+    const TOutputOptions out = Build({1, c.Sw, c.Sh, -1, c.Sar}, {"lbox"});
+    SCOPED_TRACE(std::to_string(c.Sw) + "x" + std::to_string(c.Sh) + " sar " +
+                 std::to_string(c.Sar) + " into " + c.Size);
+    EXPECT_EQ(out.FrameSize, c.FrameSize);
     EXPECT_EQ(out.FrameAspectRatio, c.Aspect);
     EXPECT_EQ(out.VideoFilters, c.Filters);
     EXPECT_EQ(out.CropTop, 0);
@@ -305,12 +335,21 @@ TEST_F(OptionBuilder, LetterBox) {
 }
 
 TEST_F(OptionBuilder, LetterBoxOfACroppedPictureKeepsItsAspect) {
-  // 1280x720 cropped by 160 on each side is 960x720 (4:3): it fills 320x240 without bars.
+  // 1280x720 cropped by 160 on each side is 960x720 (4:3): it fills 320x240 without bars. The
+  // engine crops and scales to the inner size, so the aspect describes what it delivers.
   ChooseVideo("mpeg4", "320x240");
-  const TOutputOptions out = Build({1, 1280, 720, -1}, {"lbox", 0, 160, 0, 160});
-  EXPECT_EQ(out.FrameSize, "");
+  TOutputOptions out = Build({1, 1280, 720, -1}, {"lbox", 0, 160, 0, 160});
+  EXPECT_EQ(out.FrameSize, "320x240");
   EXPECT_EQ(out.FrameAspectRatio, "320:240");
-  EXPECT_EQ(out.VideoFilters, "crop=960:720:160:0,scale=320:240,pad=320:240:0:0");
+  EXPECT_EQ(out.CropLeft, 160);
+  EXPECT_EQ(out.CropRight, 160);
+  EXPECT_EQ(out.CropTop + out.CropBottom, 0);
+  EXPECT_EQ(out.VideoFilters, "pad=320:240:0:0");
+  // A crop that leaves a wide picture gets bars around the kept part.
+  out = Build({1, 640, 480, -1}, {"lbox", 120, 0, 120, 0});  // 640x240
+  EXPECT_EQ(out.FrameSize, "320x120");
+  EXPECT_EQ(out.CropTop, 120);
+  EXPECT_EQ(out.VideoFilters, "pad=320:240:0:60");
   // Existing filters come first.
   TOutputOptions prefilled;
   prefilled.VideoFilters = "hflip";
@@ -323,6 +362,7 @@ TEST_F(OptionBuilder, PanAndScanKeepsA4To3Picture) {
     int Sw, Sh;
     TRowEdits Row;
     int Left, Right, Top, Bottom;
+    double Sar = 1.0;
   };
   const Case cases[] = {
       {1280, 720, {"pan"}, 160, 160, 0, 0},           // 960x720
@@ -331,11 +371,13 @@ TEST_F(OptionBuilder, PanAndScanKeepsA4To3Picture) {
       {480, 640, {"pan"}, 0, 0, 140, 140},            // 480x360
       {1280, 720, {"pan", 60, 0, 60, 0}, 240, 240, 60, 60},  // 800x600: the row's crop stays
       {720, 576, {"pan"}, 0, 0, 18, 18},              // 720x540
+      {720, 576, {"pan"}, 0, 0, 0, 0, 16.0 / 15},     // shows at 4:3 already
+      {720, 576, {"pan"}, 90, 90, 0, 0, 64.0 / 45},   // 540 pixels of 64:45 show at 4:3
   };
   for (const auto& c : cases) {
     ChooseVideo("mpeg4", "320x240");
-    const TOutputOptions out = Build({1, c.Sw, c.Sh, -1}, c.Row);
-    EXPECT_EQ(out.CropLeft, c.Left) << c.Sw << "x" << c.Sh;
+    const TOutputOptions out = Build({1, c.Sw, c.Sh, -1, c.Sar}, c.Row);
+    EXPECT_EQ(out.CropLeft, c.Left) << c.Sw << "x" << c.Sh << " sar " << c.Sar;
     EXPECT_EQ(out.CropRight, c.Right);
     EXPECT_EQ(out.CropTop, c.Top);
     EXPECT_EQ(out.CropBottom, c.Bottom);
@@ -343,7 +385,7 @@ TEST_F(OptionBuilder, PanAndScanKeepsA4To3Picture) {
     EXPECT_EQ(out.FrameAspectRatio, "320:240");
     const int keptWidth = c.Sw - out.CropLeft - out.CropRight;
     const int keptHeight = c.Sh - out.CropTop - out.CropBottom;
-    EXPECT_NEAR(static_cast<double>(keptWidth) / keptHeight, 4.0 / 3.0, 0.01);
+    EXPECT_NEAR(keptWidth * c.Sar / keptHeight, 4.0 / 3.0, 0.01);
     EXPECT_EQ(out.CropLeft % 2 + out.CropTop % 2, 0);
   }
 }
@@ -353,19 +395,20 @@ TEST_F(OptionBuilder, CenterPlacesTheSourceUnscaled) {
     int Sw, Sh;
     const char* Size;
     const char* Filters;
+    const char* Aspect;  // the source's, so its pixels keep their shape
   };
   const Case cases[] = {
-      {320, 240, "640x480", "pad=640:480:160:120:black"},
-      {1280, 720, "640x480", "crop=640:480:320:120"},
-      {1280, 240, "640x480", "crop=640:240:320:0,pad=640:480:0:120:black"},
-      {640, 480, "640x480", ""},
+      {320, 240, "640x480", "pad=640:480:160:120:black", "320:240"},
+      {1280, 720, "640x480", "crop=640:480:320:120", "1280:720"},
+      {1280, 240, "640x480", "crop=640:240:320:0,pad=640:480:0:120:black", "1280:240"},
+      {640, 480, "640x480", "", "640:480"},
   };
   for (const auto& c : cases) {
     ChooseVideo("mpeg4", c.Size);
     const TOutputOptions out = Build({1, c.Sw, c.Sh, -1}, {"center"});
     EXPECT_EQ(out.VideoFilters, c.Filters) << c.Sw << "x" << c.Sh;
     EXPECT_EQ(out.FrameSize, "");
-    EXPECT_EQ(out.FrameAspectRatio, "640:480");
+    EXPECT_EQ(out.FrameAspectRatio, c.Aspect);
   }
 }
 

@@ -58,6 +58,11 @@ int RunCommand(const std::string& command, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+double ProbeStream::DisplayAspect() const {
+  if (Width <= 0 || Height <= 0) return 0;
+  return (SampleAspect > 0 ? SampleAspect : 1.0) * Width / Height;
+}
+
 const ProbeStream* ProbeResult::First(const std::string& codecType) const {
   for (const auto& s : Streams)
     if (s.CodecType == codecType) return &s;
@@ -101,6 +106,14 @@ ProbeResult FFprobe(const std::string& file) {
     ps.PixFmt = s.value("pix_fmt").toString().toStdString();
     ps.AvgFrameRate = Rate(s.value("avg_frame_rate").toString());
     ps.RFrameRate = Rate(s.value("r_frame_rate").toString());
+    ps.RFrameRateText = s.value("r_frame_rate").toString().toStdString();
+    const QString sar = s.value("sample_aspect_ratio").toString();
+    if (sar.contains(':')) {
+      const auto terms = sar.split(':');
+      if (terms[1].toDouble() > 0) ps.SampleAspect = terms[0].toDouble() / terms[1].toDouble();
+    }
+    for (const auto& side : s.value("side_data_list").toArray())
+      if (side.toObject().contains("rotation")) ps.Rotation = side.toObject().value("rotation").toInt();
     ps.TimeBase = s.value("time_base").toString().toStdString();
     ps.SampleRate = static_cast<int>(Number(s.value("sample_rate"), 0));
     ps.Channels = s.value("channels").toInt(0);

@@ -18,6 +18,9 @@ struct ProbeStream {
   int Width = 0, Height = 0;
   std::string PixFmt;
   double AvgFrameRate = 0, RFrameRate = 0;  // frames per second
+  std::string RFrameRateText;               // "30000/1001"
+  double SampleAspect = 0;  // pixel width / height; 0 when the file does not say
+  int Rotation = 0;         // degrees of the display matrix, 0 when none
   std::string TimeBase;                     // "1/90000"
   int SampleRate = 0, Channels = 0;
   std::string SampleFmt;
@@ -25,6 +28,9 @@ struct ProbeStream {
   int64_t BitRate = -1;
   int64_t NbFrames = -1;
   std::map<std::string, std::string> Tags;
+
+  // Width x SAR / height (the SAR taken as 1 when unknown); 0 without a picture size.
+  double DisplayAspect() const;
 };
 
 struct ProbeResult {

@@ -140,6 +140,23 @@ TEST_F(OptionDispatcher, AspectTakesRatiosAndDecimals) {
   EXPECT_EQ(FailureOf("aspect", "4:-3"), "Incorrect aspect ratio specification.");
 }
 
+// Rounded NTSC spellings become the exact x/1001 rates; other rates stay as written.
+TEST_F(OptionDispatcher, FrameRatesTakeTheExactNtscFractions) {
+  const struct {
+    const char* Text;
+    AVRational Rate;
+  } cases[] = {{"29.97", {30000, 1001}}, {"23.976", {24000, 1001}}, {"59.94", {60000, 1001}},
+               {"29.970", {30000, 1001}}, {"30000/1001", {30000, 1001}}, {"ntsc", {30000, 1001}},
+               {"25", {25, 1}},           {"29.9", {299, 10}},           {"30", {30, 1}},
+               {"12.5", {25, 2}}};
+  for (const auto& c : cases) {
+    Set("r", c.Text);
+    EXPECT_EQ(av_cmp_q(State.FrameRate, c.Rate), 0)
+        << c.Text << " gave " << State.FrameRate.num << "/" << State.FrameRate.den;
+  }
+  EXPECT_EQ(FailureOf("r", "fast"), "Incorrect frame rate");
+}
+
 TEST_F(OptionDispatcher, PalDvdTargetSetsTheDiscValues) {
   Set("target", "pal-dvd");
   EXPECT_EQ(State.FrameWidth, 720);
