@@ -115,8 +115,10 @@ def probe():
         print('%s=%s' % (k, v))
 
 def extent():
-    """ffmpeg -f framecrc on stdin (one stream) -> 'frames seconds' actually decoded."""
-    tb, frames, first, end = None, 0, None, None
+    """ffmpeg -f framecrc on stdin (one stream) -> 'frames span sum': the frames decoded, the
+    time from the first to the end of the last, and the sum of their own durations (they differ
+    when the timestamps jump)."""
+    tb, frames, first, end, total = None, 0, None, None, 0
     for line in sys.stdin:
         if line.startswith('#tb'):
             tb = ratio(line.split(':', 1)[1])
@@ -128,10 +130,11 @@ def extent():
             continue
         pts, dur = int(f[2]), int(f[3])
         frames += 1
+        total += dur
         first = pts if first is None else min(first, pts)
         end = pts + dur if end is None else max(end, pts + dur)
-    secs = (end - first) * tb if frames and tb else 0.0
-    print('%d %.6f' % (frames, secs))
+    span = (end - first) * tb if frames and tb else 0.0
+    print('%d %.6f %.6f' % (frames, span, total * tb if tb else 0.0))
 
 def calc():
     """Evaluates an arithmetic expression of our own making; prints floats with 6 decimals.
@@ -168,11 +171,16 @@ probe_into() {
       py probe)
 }
 
-# decoded_extent FILE STREAM_INDEX -> "frames seconds" that ffmpeg decodes from that stream.
+# decoded_extent FILE STREAM_INDEX -> "frames span sum errors": what ffmpeg decodes from that
+# stream, and how many error lines it printed on the way (a damaged source explains a lot).
 # Timestamps are taken as decoded (passthrough), so nothing is dropped or duplicated.
 decoded_extent() {
-  timeout "$TIMEOUT" ffmpeg -nostdin -v error -noautorotate -i "$1" -map "0:$2" \
-    -fps_mode passthrough -f framecrc - 2>/dev/null | py extent
+  local errs figures
+  errs=$(mktemp)
+  figures=$(timeout "$TIMEOUT" ffmpeg -nostdin -v error -noautorotate -i "$1" -map "0:$2" \
+    -fps_mode passthrough -f framecrc - 2> "$errs" | py extent)
+  echo "$figures $(grep -c . "$errs")"
+  rm -f "$errs"
 }
 
 # crop_box FILE [STREAM] -> "w h black": cropdetect's final box (it grows over the whole clip, so
@@ -234,34 +242,29 @@ is_media() {
 }
 
 # analyse_source FILE: fills SRC with probe facts plus what ffmpeg really decodes:
-#   v_frames/v_decoded, a_frames/a_decoded   frames and seconds decoded per stream
+#   v_frames/v_decoded, a_frames/a_decoded   frames and seconds decoded per stream: for pictures
+#                                            first to last, for sound the samples (a timestamp
+#                                            jump in the sound is no sound)
+#   errors                                   error lines ffmpeg printed while decoding them
 #   crop_w crop_h black                      picture box and black frame count (video only)
 declare -A SRC=()
 analyse_source() {
-  local f=$1 n s
+  local f=$1 n span sum errs
   probe_into SRC "$f"
-  SRC[v_frames]=0; SRC[a_frames]=0
+  SRC[v_frames]=0; SRC[a_frames]=0; SRC[errors]=0
   if [ "${SRC[v]:-0}" = 1 ]; then
-    read -r n s < <(decoded_extent "$f" "${SRC[v_index]}")
-    SRC[v_frames]=${n:-0}; SRC[v_decoded]=${s:-0}
+    read -r n span sum errs < <(decoded_extent "$f" "${SRC[v_index]}")
+    SRC[v_frames]=${n:-0}; SRC[v_decoded]=${span:-0}; SRC[errors]=${errs:-0}
   fi
   if [ "${SRC[a]:-0}" = 1 ]; then
-    read -r n s < <(decoded_extent "$f" "${SRC[a_index]}")
-    SRC[a_frames]=${n:-0}; SRC[a_decoded]=${s:-0}
+    read -r n span sum errs < <(decoded_extent "$f" "${SRC[a_index]}")
+    SRC[a_frames]=${n:-0}; SRC[a_decoded]=${sum:-0}; SRC[errors]=$(( SRC[errors] + ${errs:-0} ))
   fi
   if [ "${SRC[v_frames]}" -gt 0 ]; then
     read -r SRC[crop_w] SRC[crop_h] SRC[black] < <(crop_box "$f" "0:${SRC[v_index]}")
   fi
 }
 
-# ref_duration KIND: the length a conversion should keep for the source's audio (a) or video
-# (v) stream. That is ffprobe's stream duration, unless ffmpeg decodes a clearly different
-# length: then ffprobe only estimated it from the bit rate (ADTS AAC, AMR, headerless MP3) or the
-# file is cut short, and what decodes is what a converter can deliver.
-ref_duration() {
-  local hdr=${SRC[${1}_dur]:-} dec=${SRC[${1}_decoded]:-0}
-  if [ -n "$hdr" ] && is "abs($hdr - $dec) <= 0.1"; then echo "$hdr"; else echo "$dec"; fi
-}
 
 # ---------------------------------------------------------------------------------------------
 # one conversion
@@ -345,17 +348,27 @@ audio_frame_secs() {
   calc "$samples / ${OUTP[a_rate]:-44100}"
 }
 
-# check_stream_duration KIND LABEL OUT SRC TOL WHY: one stream's length against the source's.
+# check_stream_duration KIND K OUT TOL WHY: one output stream's length against the source's
+# stream K (a/v). The source's length is ffprobe's stream duration; where ffmpeg decodes a
+# different length, that counts as well: ffprobe may only have estimated it from the bit rate
+# (ADTS AAC, AMR, MPEG-PS) or the file is cut short, and what decodes is what a converter can
+# deliver. The detail names the nearer of the two.
 check_stream_duration() {
-  local kind=$1 out=$3 src=$4 tol=$5 why=$6 diff
+  local kind=$1 k=$2 out=$3 tol=$4 why=$5 hdr dec src diff
+  hdr=${SRC[${k}_dur]:-}; dec=${SRC[${k}_decoded]:-0}
+  [ -n "$hdr" ] || hdr=$dec
   if [ -z "$out" ]; then fail "output $kind stream has no duration"; return; fi
+  src=$hdr
+  is "abs($out - $dec) < abs($out - $hdr)" && src=$dec
   diff=$(calc "$out - $src")
+  local of="source $src"
+  is "abs($hdr - $dec) <= 0.001" || of="source $src (ffprobe $hdr, decodes $dec)"
   if is "abs($diff) <= $tol"; then
     info "$kind $(printf '%.3f' "$out")/$(printf '%.3f' "$src") s"
   elif is "$diff < 0"; then
-    fail "$kind duration short by $(calc "-($diff)") s: $out vs source $src (tolerance $tol)$why"
+    fail "$kind duration short by $(calc "-($diff)") s: $out vs $of, tolerance $tol$why"
   else
-    fail "$kind duration long by $diff s: $out vs source $src (tolerance $tol)$why"
+    fail "$kind duration long by $diff s: $out vs $of, tolerance $tol$why"
   fi
 }
 
@@ -364,27 +377,33 @@ check_stream_duration() {
 # 50 ms plus the codec's frame rounding.
 check_duration() {
   local audio_only=$1 sv="" sa="" frame slack=0 why=""
-  [ "$audio_only" != 1 ] && [ "${SRC[v_frames]:-0}" -gt 0 ] && sv=$(ref_duration v)
-  [ "${SRC[a_frames]:-0}" -gt 0 ] && sa=$(ref_duration a)
+  [ "$audio_only" != 1 ] && [ "${SRC[v_frames]:-0}" -gt 0 ] && sv=${SRC[v_decoded]}
+  [ "${SRC[a_frames]:-0}" -gt 0 ] && sa=${SRC[a_decoded]}
   # "A frame" when the frame rate changes: the source's last picture lasts one source frame, and
   # resampling to the output rate may hold it for up to one output frame more. The ffmpeg
   # program itself turns a 6 s 25 fps clip into 6.073 s of 29.97 fps AVI, so one frame of
-  # either rate alone would be stricter than the reference.
-  local sf=${SRC[v_fps]:-} of=${OUTP[v_fps]:-}
+  # either rate alone would be stricter than the reference. A source frame is its nominal
+  # period or, for clips that skip frames (old AVIs store "no change" frames as nothing), the
+  # real average time between the pictures that decode.
+  local sf=${SRC[v_fps]:-} of=${OUTP[v_fps]:-} period
   [ -n "$sf" ] || sf=25; [ -n "$of" ] || of=$sf
-  frame=$(calc "1.0 / $sf + 1.0 / $of")
+  period=$(calc "1.0 / $sf")
+  if [ -n "$sv" ] && [ "${SRC[v_frames]}" -gt 1 ]; then
+    period=$(calc "max(1.0 / $sf, $sv / ${SRC[v_frames]})")
+  fi
+  frame=$(calc "$period + 1.0 / $of")
   # When audio and video of the source end at different times, a converter closes each stream
   # near, not exactly at, the other's end (the last audio frame is padded or cut to sit with the
   # last picture, the muxer interleaves up to the longer one); a tenth of a second on top covers
   # that without hiding a lost scene.
-  if [ -n "$sv" ] && [ -n "$sa" ] && ! is "abs($sv - $sa) <= 1.0 / $sf"; then
+  if [ -n "$sv" ] && [ -n "$sa" ] && ! is "abs($sv - $sa) <= $period"; then
     slack=$UNEQUAL_SLACK; why=" (source streams differ: v $sv, a $sa)"
   fi
   if [ -n "$sv" ] && [ "${OUTP[v]:-0}" = 1 ]; then
-    check_stream_duration video v "${OUTP[v_dur]:-${OUTP[fdur]:-}}" "$sv" "$(calc "$frame + $slack")" "$why"
+    check_stream_duration video v "${OUTP[v_dur]:-${OUTP[fdur]:-}}" "$(calc "$frame + $slack")" "$why"
   fi
   if [ -n "$sa" ] && [ "${OUTP[a]:-0}" = 1 ]; then
-    check_stream_duration audio a "${OUTP[a_dur]:-${OUTP[fdur]:-}}" "$sa" \
+    check_stream_duration audio a "${OUTP[a_dur]:-${OUTP[fdur]:-}}" \
       "$(calc "$AUDIO_DUR_TOL + $(audio_frame_secs) + $slack")" "$why"
   fi
 }
@@ -405,7 +424,11 @@ display_dar() {
 }
 
 # The picture must keep its shape. Letter-boxing puts it into the format's frame with black
-# bars, so the shape we compare is the non-black box cropdetect finds, in display units.
+# bars, so the shape we compare is the non-black box cropdetect finds, in display units, against
+# the same box measured in the source: where the source has no bars that is its whole frame
+# (width * SAR / height); where it has bars of its own (a film letter-boxed in a TV frame) they
+# stay in the picture, and its inner box is what must survive. Both sides are measured alike, so
+# dark picture edges do not count against the converter.
 check_aspect() {
   local out=$1 code=$2 zoom reason=""
   zoom=$(format_zoom "$code")
@@ -420,36 +443,45 @@ check_aspect() {
   fi
   if [ -n "$reason" ]; then info "aspect skipped: $reason"; return; fi
 
-  # Display shape of the source: width * SAR / height, turned when the clip is shown rotated.
-  local sar=${SRC[v_sar]:-1} rot=${SRC[v_rot]:-0} expect src_kind="source ${sw}x${sh}"
-  # A source that carries black bars of its own (a film letter-boxed in a TV frame) keeps those
-  # bars through the conversion; then the inner box of the source is what must survive.
-  if ! is "$cw >= 0.98 * $sw and $ch >= 0.98 * $sh"; then
-    sw=$cw; sh=$ch; src_kind="source inner ${cw}x${ch}"
-  fi
-  expect=$(display_dar "$sw" "$sh" "$sar" "$rot")
-  [ "$rot" = 0 ] || src_kind+=" rot $rot"
-  [ "$sar" = 1.000000 ] || src_kind+=" sar $(printf '%.4f' "$sar")"
+  # Display shapes of the source, turned when the clip is shown rotated.
+  local sar=${SRC[v_sar]:-1} rot=${SRC[v_rot]:-0} src_dar inner_dar src_text
+  src_dar=$(display_dar "$sw" "$sh" "$sar" "$rot")
+  inner_dar=$(display_dar "$cw" "$ch" "$sar" "$rot")
+  src_text="source ${sw}x${sh}"
+  [ "$cw" = "$sw" ] && [ "$ch" = "$sh" ] || src_text+=" inner ${cw}x${ch}"
+  [ "$rot" = 0 ] || src_text+=" rot $rot"
+  [ "$sar" = 1.000000 ] || src_text+=" sar $(printf '%.4f' "$sar")"
 
   local ow=${OUTP[v_w]:-0} oh=${OUTP[v_h]:-0} osar=${OUTP[v_sar]:-1} orot=${OUTP[v_rot]:-0}
-  local bw bh dar frame_dar best
+  local frame_dar osar_text
+  frame_dar=$(display_dar "$ow" "$oh" "$osar" "$orot")
+  osar_text="sar $(printf '%.4f' "$osar")$([ "$orot" = 0 ] || echo " rot $orot")"
+
+  # A box that reaches neither pair of frame edges is the outline of bright content floating in
+  # black (a logo), not a picture edge: its soft outline measures differently after scaling.
+  # Then only a format whose frame has the source's shape can be judged, by the frame itself.
+  if is "$cw < 0.98 * $sw and $ch < 0.98 * $sh"; then
+    local text="frame ${ow}x${oh} ${osar_text}: dar $(printf '%.4f' "$frame_dar") vs ${src_text} $(printf '%.4f' "$src_dar")"
+    if is "abs($frame_dar / $src_dar - 1) > $DAR_TOL"; then
+      info "aspect skipped: content floats in black (${src_text}), cropdetect unreliable and the frame is another shape"
+    else
+      info "$text (content floats in black, frame compared)"
+    fi
+    return
+  fi
+
+  local bw bh dar
   read -r bw bh _ < <(crop_box "$out")
   if [ "${bw:-0}" -le 0 ] || [ "${bh:-0}" -le 0 ]; then
     fail "output picture is entirely black (cropdetect finds nothing)"; return
   fi
   dar=$(display_dar "$bw" "$bh" "$osar" "$orot")
-  frame_dar=$(display_dar "$ow" "$oh" "$osar" "$orot")
-  # cropdetect rounds the box down to even sizes and the converter has to pick even sizes for
-  # the scaled picture too, so a box up to 2 pixels off either way is still the right shape.
-  local inv=1; case $orot in 90|270) inv=-1 ;; esac
-  best=$(calc "min([abs((($bw + dw) * $osar / ($bh + dh)) ** $inv / $expect - 1) for dw in (-2, 0, 2) for dh in (-2, 0, 2)])")
-  local text
-  text="inner ${bw}x${bh} of ${ow}x${oh} sar $(printf '%.4f' "$osar")$([ "$orot" = 0 ] || echo " rot $orot"): dar $(printf '%.4f' "$dar")"
-  text+=" vs ${src_kind} $(printf '%.4f' "$expect") (frame $(printf '%.4f' "$frame_dar"))"
-  if is "$best <= $DAR_TOL"; then
+  local text="inner ${bw}x${bh} of ${ow}x${oh} ${osar_text}: dar $(printf '%.4f' "$dar")"
+  text+=" vs ${src_text} $(printf '%.4f' "$inner_dar") (frame $(printf '%.4f' "$frame_dar"))"
+  if is "abs($dar / $inner_dar - 1) <= $DAR_TOL"; then
     info "$text"
   else
-    fail "wrong DAR: $text, off by $(calc "round(abs($dar / $expect - 1) * 100, 1)")%"
+    fail "wrong DAR: $text, off by $(printf '%.1f' "$(calc "abs($dar / $inner_dar - 1) * 100")")%"
   fi
 }
 
@@ -476,7 +508,8 @@ convert_one() {
   rm -f "$before"
 
   if [ "$decodes" -eq 0 ]; then
-    # ffmpeg decodes nothing here: we must say so, fail the file and leave nothing behind.
+    # ffmpeg decodes nothing here: the converter has to say so, fail the file and leave no
+    # empty file behind.
     local msg f empty=""
     msg=$(failure_message "$log" "$name")
     for f in "${made[@]}"; do [ -s "$dir/$f" ] || empty+=" $f"; done
@@ -506,6 +539,7 @@ convert_one() {
   fi
   check_output "$dir/${made[0]}" "$audio_only" "$code"
   if [ -n "$CHECK_FAIL" ]; then
+    [ "${SRC[errors]:-0}" = 0 ] || CHECK_FAIL+=" [ffmpeg reports ${SRC[errors]} decode errors in the source]"
     report FAIL "$code" "$name" "$CHECK_FAIL"
   else
     report PASS "$code" "$name" "$CHECK_INFO"
@@ -514,9 +548,10 @@ convert_one() {
 
 describe_source() {
   local d=""
-  [ "${SRC[v]:-0}" = 1 ] && d+="video ${SRC[v_codec]} ${SRC[v_w]}x${SRC[v_h]} sar ${SRC[v_sar]} rot ${SRC[v_rot]}: ${SRC[v_frames]} frames ${SRC[v_decoded]:-0} s (ffprobe ${SRC[v_dur]:-?} s); "
-  [ "${SRC[a]:-0}" = 1 ] && d+="audio ${SRC[a_codec]} ${SRC[a_channels]}ch ${SRC[a_rate]} Hz: ${SRC[a_decoded]:-0} s (ffprobe ${SRC[a_dur]:-?} s)"
+  [ "${SRC[v]:-0}" = 1 ] && d+="video ${SRC[v_codec]} ${SRC[v_w]}x${SRC[v_h]} sar ${SRC[v_sar]} rot ${SRC[v_rot]}: ${SRC[v_frames]} frames decode, ${SRC[v_decoded]:-0} s (ffprobe ${SRC[v_dur]:-?} s); "
+  [ "${SRC[a]:-0}" = 1 ] && d+="audio ${SRC[a_codec]} ${SRC[a_channels]}ch ${SRC[a_rate]} Hz: ${SRC[a_decoded]:-0} s decode (ffprobe ${SRC[a_dur]:-?} s)"
   [ -n "$d" ] || d="ffprobe finds no audio or video"
+  [ "${SRC[errors]:-0}" = 0 ] || d+="; ${SRC[errors]} decode error lines"
   echo "$d"
 }
 

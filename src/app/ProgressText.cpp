@@ -1,5 +1,6 @@
 #include "app/ProgressText.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zanto::app {
@@ -17,9 +18,30 @@ TProgressLabels MakeProgressLabels(int64_t currentDurationUs, int64_t totalDurat
           "[" + std::to_string(taskIndex + 1) + "/" + std::to_string(taskCount) + "]"};
 }
 
+namespace {
+
+// File names are UTF-8: a letter may take several bytes, and only the first byte of each
+// (not 10xxxxxx) starts a character.
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+size_t CharacterCount(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
+}
+
+// The first n characters, never cut inside one.
+std::string FirstCharacters(const std::string& text, size_t n) {
+  size_t seen = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (StartsCharacter(text[i]) && seen++ == n) return text.substr(0, i);
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string ShortFileLabel(const std::string& caption) {
-  if (caption.size() <= 50) return caption;
-  return caption.substr(0, 44) + ".." + std::filesystem::path(caption).extension().string();
+  if (CharacterCount(caption) <= 50) return caption;
+  return FirstCharacters(caption, 44) + ".." + std::filesystem::path(caption).extension().string();
 }
 
 }  // namespace zanto::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,12 @@ int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A snapshot that could not be written whole is not left behind (devices are left alone).
+void RemovePartialFile(const std::string& fileName) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(fileName, ignored)) std::filesystem::remove(fileName, ignored);
 }
 
 struct FileCloser {
@@ -73,8 +80,14 @@ void WriteBmpFile(const std::string& fileName, const platform::TBitmap24& bmp) {
     out.insert(out.end(), rowBytes - static_cast<uint32_t>(w * 3), 0);
   }
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   if (!file) throw std::runtime_error("Cannot create file \"" + fileName + "\"");
+  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  // A small picture sits in the stream's buffer until the close: a full disk shows only there.
+  file.close();
+  if (!file) {
+    RemovePartialFile(fileName);
+    throw std::runtime_error("Cannot write file \"" + fileName + "\"");
+  }
 }
 
 void WriteJpegFile(const std::string& fileName, const platform::TBitmap24& bmp, int quality) {
@@ -107,9 +120,17 @@ void WriteJpegFile(const std::string& fileName, const platform::TBitmap24& bmp, 
     jpeg_destroy_compress(&cinfo);
   } catch (const std::exception& e) {
     jpeg_destroy_compress(&cinfo);
+    file.reset();
+    RemovePartialFile(fileName);
     throw std::runtime_error("Cannot write file \"" + fileName + "\": " + e.what());
   }
-  if (std::fflush(file.get()) != 0) throw std::runtime_error("Cannot write file \"" + fileName + "\"");
+  // The last bytes reach the disk at the close, and a full disk shows only there.
+  const bool flushed = std::fflush(file.get()) == 0;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!flushed || !closed) {
+    RemovePartialFile(fileName);
+    throw std::runtime_error("Cannot write file \"" + fileName + "\"");
+  }
 }
 
 void SaveSnapshots(TSettings& settings, const platform::TBitmap24& full,

@@ -168,11 +168,15 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& fileName) {
     const AVCodecParameters* par = st->codecpar;
     switch (par->codec_type) {
       case AVMEDIA_TYPE_VIDEO: {
-        s.FrameWidth = par->width;
-        s.FrameHeight = par->height;
+        // The picture as it is shown: a stream stored on its side is turned before anything
+        // crops or scales it, so its sides and pixels' shape swap.
+        const bool turned = media::UprightRotation(st) % 180 == 90;
+        s.FrameWidth = turned ? par->height : par->width;
+        s.FrameHeight = turned ? par->width : par->height;
         AVRational sar = st->sample_aspect_ratio.num ? st->sample_aspect_ratio : par->sample_aspect_ratio;
+        if (turned && sar.num > 0) sar = av_inv_q(sar);
         if (par->width > 0 && par->height > 0)
-          s.FrameAspectRatio = static_cast<float>((sar.num > 0 ? av_q2d(sar) : 1.0) * par->width / par->height);
+          s.FrameAspectRatio = static_cast<float>((sar.num > 0 ? av_q2d(sar) : 1.0) * s.FrameWidth / s.FrameHeight);
         else if (sar.num <= 0)
           s.FrameAspectRatio = 4.0f / 3.0f;
         s.PixelFormat = par->format >= 0 ? static_cast<AVPixelFormat>(par->format) : AV_PIX_FMT_YUV420P;

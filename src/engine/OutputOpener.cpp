@@ -83,7 +83,8 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
       AVFormatContext* ic = Inputs_[f].Context.get();
       for (unsigned i = 0; i < ic->nb_streams; ++i) {
         switch (ic->streams[i]->codecpar->codec_type) {
-          case AVMEDIA_TYPE_VIDEO: hasVideo = true; break;
+          // An album cover beside the sound is no video to convert.
+          case AVMEDIA_TYPE_VIDEO: hasVideo |= !media::IsCoverPicture(ic->streams[i]); break;
           case AVMEDIA_TYPE_AUDIO: hasAudio = true; break;
           case AVMEDIA_TYPE_SUBTITLE: hasSubtitle = true; break;
           default: break;

@@ -153,6 +153,7 @@ void TTranscoder::MapStreams() {
       for (size_t s = 0; s < InputStreams_.size(); ++s) {
         const TInputStream& ist = InputStreams_[s];
         if (ist.Stream->discard == AVDISCARD_ALL || ist.Stream->codecpar->codec_type != kind) continue;
+        if (media::IsCoverPicture(ist.Stream)) continue;  // an album cover is no video
         if (Join_ && ist.FileIndex != 0) continue;  // joined: the first input decides
         fallback = static_cast<int>(s);
         if (ist.Discard && chosen < 0) chosen = static_cast<int>(s);

@@ -188,7 +188,10 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
     const TTargetSize target =
         ResolveTargetSize(store.ReadChoice(code, "paraVideoSize", "null"), out.VideoCodec,
                           shown.Width, shown.Height);
-    ApplyZoom(row, source.Width, source.Height, source.SampleAspect, target, out);
+    // Disc standards and DV are shown at a fixed shape whatever their pixel size.
+    TFrameShape shape = out.TargetType > 0 ? FrameShapeOf(out.FrameAspectRatio) : TFrameShape{};
+    if (out.VideoCodec == "dvvideo") shape = {4, 3};
+    ApplyZoom(row, source.Width, source.Height, source.SampleAspect, target, shape, out);
     ApplyVideoTag(store, code, out);
     ApplyDvSampling(out.VideoCodec, target, out);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numeric>
 
 #include "formats/NumberText.h"
 #include "formats/ZoomGeometry.h"
@@ -13,6 +14,21 @@ namespace {
 
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 std::string Ratio(int w, int h) { return std::to_string(w) + ":" + std::to_string(h); }
+
+// The aspect the engine is told for a picture of w x h pixels that must end up with the pixels
+// of a frame of the fixed shape: w:h with square pixels; else the picture's shown shape, so
+// that the engine derives the frame's pixel aspect from it.
+std::string PictureAspect(int w, int h, int frameW, int frameH, const TFrameShape& shape) {
+  if (!shape.Fixed()) return Ratio(w, h);
+  const long long num = 1LL * shape.Num * frameH * w, den = 1LL * shape.Den * frameW * h;
+  const long long g = std::gcd(num, den);
+  return std::to_string(num / g) + ":" + std::to_string(den / g);
+}
+
+// The frame's aspect as the engine is told it when the picture fills the frame.
+std::string FrameAspect(int w, int h, const TFrameShape& shape) {
+  return shape.Fixed() ? Ratio(shape.Num, shape.Den) : Ratio(w, h);
+}
 
 bool IsH263(const std::string& codec) {
   std::string lower = codec;
@@ -56,23 +72,32 @@ void CopyRowCrop(const TRowEdits& row, engine::TOutputOptions& out) {
   out.CropRight = row.CropRight;
 }
 
-void Full(const TRowEdits& row, int w, int h, engine::TOutputOptions& out) {
+void Full(const TRowEdits& row, int w, int h, const TFrameShape& shape, engine::TOutputOptions& out) {
   if (HasCrop(row)) CopyRowCrop(row, out);
   out.FrameSize = Size(w, h);
-  out.FrameAspectRatio = Ratio(w, h);
+  out.FrameAspectRatio = FrameAspect(w, h, shape);
 }
 
 // The bars follow the picture that is kept, so a cropped picture keeps its own shown shape. The
-// engine crops and scales to the inner size; the pad filter adds the bars around it.
+// engine crops and scales to the inner size; the pad filter adds the bars around it. A frame of
+// a fixed shape is measured as it is shown: its pixels are wider or narrower than square.
 std::string LetterBox(const TRowEdits& row, int sw, int sh, double sar, int w, int h,
-                      engine::TOutputOptions& out) {
+                      const TFrameShape& shape, engine::TOutputOptions& out) {
   const int keptWidth = sw - row.CropLeft - row.CropRight;
   const int keptHeight = sh - row.CropTop - row.CropBottom;
   const int shownWidth = std::max(1, static_cast<int>(std::lround(keptWidth * sar)));
-  const TBars bars = LetterBoxBars(shownWidth, keptHeight, w, h);
+  const double framePixel = shape.Fixed() ? static_cast<double>(shape.Num) * h / (1.0 * shape.Den * w) : 1.0;
+  const int shownFrameWidth = std::max(1, static_cast<int>(std::lround(w * framePixel)));
+  TBars bars = LetterBoxBars(shownWidth, keptHeight, shownFrameWidth, h);
+  if (bars.Left > 0 && shownFrameWidth != w) {
+    // Side bars were measured as shown: back to the frame's pixels, still even and equal.
+    const int shownInner = shownFrameWidth - bars.Left - bars.Right;
+    const int inner = std::min(w, std::max(2, static_cast<int>(std::lround(shownInner / framePixel / 2)) * 2));
+    bars.Left = bars.Right = 2 * ((w - inner) / 4);
+  }
   const int innerWidth = w - bars.Left - bars.Right;
   const int innerHeight = h - bars.Top - bars.Bottom;
-  out.FrameAspectRatio = Ratio(innerWidth, innerHeight);
+  out.FrameAspectRatio = PictureAspect(innerWidth, innerHeight, w, h, shape);
   out.FrameSize = Size(innerWidth, innerHeight);
   if (HasCrop(row)) CopyRowCrop(row, out);
   return PadFilter(w, h, bars.Left, bars.Top);
@@ -81,15 +106,16 @@ std::string LetterBox(const TRowEdits& row, int sw, int sh, double sar, int w, i
 // Fills the target with a 4:3 cut of the source: the row's crop stays on the sides that are not
 // cut, the cut sides lose an equal even amount.
 void PanAndScan(const TRowEdits& row, int sw, int sh, double sar, int w, int h,
-                engine::TOutputOptions& out) {
+                const TFrameShape& shape, engine::TOutputOptions& out) {
+  const double cut = shape.Fixed() ? static_cast<double>(shape.Num) / shape.Den : 4.0 / 3.0;
   const TPanCrop pan = PanAndScanCrop(sw, sh, sw - row.CropLeft - row.CropRight,
-                                      sh - row.CropTop - row.CropBottom, sar);
+                                      sh - row.CropTop - row.CropBottom, sar, cut);
   out.CropLeft = pan.CutSides ? pan.Amount : row.CropLeft;
   out.CropRight = pan.CutSides ? pan.Amount : row.CropRight;
   out.CropTop = pan.CutTopBottom ? pan.Amount : row.CropTop;
   out.CropBottom = pan.CutTopBottom ? pan.Amount : row.CropBottom;
   out.FrameSize = Size(w, h);
-  out.FrameAspectRatio = Ratio(w, h);
+  out.FrameAspectRatio = FrameAspect(w, h, shape);
 }
 
 // The kept picture unscaled in the middle of the target: black around a smaller picture, an
@@ -145,8 +171,17 @@ TTargetSize DisplaySize(int sourceWidth, int sourceHeight, double sar) {
   return {std::max(2, static_cast<int>(std::lround(sourceWidth * sar / 2)) * 2), sourceHeight};
 }
 
+TFrameShape FrameShapeOf(const std::string& ratio) {
+  const auto colon = ratio.find(':');
+  if (colon == std::string::npos) return {};
+  const std::string num = ratio.substr(0, colon), den = ratio.substr(colon + 1);
+  if (!IsWholeNumber(num) || !IsWholeNumber(den)) return {};
+  const TFrameShape shape{WholeNumberValue(num), WholeNumberValue(den)};
+  return shape.Fixed() ? shape : TFrameShape{};
+}
+
 void ApplyZoom(const TRowEdits& row, int sw, int sh, double sar, const TTargetSize& target,
-               engine::TOutputOptions& out) {
+               const TFrameShape& shape, engine::TOutputOptions& out) {
   if (!(sar > 0)) sar = 1.0;
   if (out.CropTop < 0) out.CropTop = 0;
   if (out.CropBottom < 0) out.CropBottom = 0;
@@ -162,14 +197,14 @@ void ApplyZoom(const TRowEdits& row, int sw, int sh, double sar, const TTargetSi
     // No ratio can be computed: scale to the target and leave the picture whole.
     if (mode == "full" || mode == "lbox" || mode == "pan" || mode == "center") {
       out.FrameSize = Size(w, h);
-      out.FrameAspectRatio = Ratio(w, h);
+      out.FrameAspectRatio = FrameAspect(w, h, shape);
     }
     return;
   }
   std::string filters;
-  if (mode == "full") Full(row, w, h, out);
-  else if (mode == "lbox") filters = LetterBox(row, sw, sh, sar, w, h, out);
-  else if (mode == "pan") PanAndScan(row, sw, sh, sar, w, h, out);
+  if (mode == "full") Full(row, w, h, shape, out);
+  else if (mode == "lbox") filters = LetterBox(row, sw, sh, sar, w, h, shape, out);
+  else if (mode == "pan") PanAndScan(row, sw, sh, sar, w, h, shape, out);
   else if (mode == "center") filters = Center(row, sw, sh, sar, w, h, out);
   AppendFilter(out.VideoFilters, filters);
 }

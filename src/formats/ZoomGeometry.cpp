@@ -23,20 +23,20 @@ TBars LetterBoxBars(int sw, int sh, int w, int h) {
   return bars;
 }
 
-TPanCrop PanAndScanCrop(int sw, int sh, int cw, int ch, double sar) {
+TPanCrop PanAndScanCrop(int sw, int sh, int cw, int ch, double sar, double shape) {
   TPanCrop crop;
-  // The shown width cw * sar against 4 / 3 of the height, with a margin for the rounding of a
-  // ratio such as 16:15 (square pixels compare exactly).
-  const double wide = 3.0 * cw * sar, tall = 4.0 * ch;
+  // The shown width cw * sar against `shape` times the height, with a margin for the rounding
+  // of a ratio such as 16:15 (square pixels compare exactly).
+  const double wide = cw * sar, tall = shape * ch;
   const double margin = 1e-9 * tall;
   if (wide > tall + margin) {
-    // Keep the full kept height and a width that shows at 4/3 of it, centred in the source width.
+    // Keep the full kept height and a width that shows at the shape, centred in the source width.
     crop.CutSides = true;
-    const double keptWidth = ch * 4.0 / 3.0 / sar;
+    const double keptWidth = ch * shape / sar;
     crop.Amount = EvenTowardZero(static_cast<int>(std::trunc((sw - keptWidth) / 2)));
   } else if (wide < tall - margin) {
     crop.CutTopBottom = true;
-    const double keptHeight = cw * sar * 3.0 / 4.0;
+    const double keptHeight = cw * sar / shape;
     crop.Amount = EvenTowardZero(static_cast<int>(std::trunc((sh - keptHeight) / 2)));
   }
   if (crop.Amount < 0) crop.Amount = 0;

@@ -13,15 +13,16 @@ struct TBars {
 // even, the bars of a pair equal; the inner picture may be up to 3 pixels smaller than exact.
 TBars LetterBoxBars(int sw, int sh, int w, int h);
 
-// The crop of each side of the cut dimension that leaves a 4:3 picture of a source whose kept
-// area (after the row's own crop) is cw x ch pixels of width sar (pixel width / height): even,
-// equal on both sides of the whole source width (wider than 4:3) or height (narrower), in
-// source pixels. Zero when the kept area already shows at 4:3.
+// The crop of each side of the cut dimension that leaves a picture showing at `shape` (4:3 by
+// default) of a source whose kept area (after the row's own crop) is cw x ch pixels of width
+// sar (pixel width / height): even, equal on both sides of the whole source width (wider than
+// the shape) or height (narrower), in source pixels. Zero when the kept area already shows at
+// that shape.
 struct TPanCrop {
   bool CutSides = false;   // cut left and right (the picture is wider than 4:3)
   bool CutTopBottom = false;
   int Amount = 0;          // per side, of the whole source dimension
 };
-TPanCrop PanAndScanCrop(int sw, int sh, int cw, int ch, double sar = 1.0);
+TPanCrop PanAndScanCrop(int sw, int sh, int cw, int ch, double sar = 1.0, double shape = 4.0 / 3.0);
 
 }  // namespace zanto::formats

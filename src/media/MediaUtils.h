@@ -28,6 +28,11 @@ std::string MetadataValue(const AVDictionary* dict, const std::string& key,
 // The clockwise turn, in degrees (0, 90, 180 or 270), that shows a video stream upright: its
 // display matrix rounded to a quarter turn; 0 without one.
 int UprightRotation(const AVStream* stream);
+// A still picture stored beside the sound (an album cover), not a moving video.
+inline bool IsCoverPicture(const AVStream* stream) {
+  return stream && (stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
 // The filter chain that turns a picture by that many degrees clockwise; empty for 0.
 std::string UprightFilter(int rotation);
 

@@ -13,8 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// buffer -> buffersink (YUV420P only); the library inserts the conversion when needed.
+// buffer -> (the turn that shows a stream stored on its side upright) -> buffersink (YUV420P
+// only); the library inserts the conversion when needed.
 struct TVideoGraph {
+  int Rotation = 0;  // clockwise degrees, from the stream's display matrix
   media::FilterGraphPtr Graph;
   AVFilterContext* Source = nullptr;
   AVFilterContext* Sink = nullptr;
@@ -49,8 +51,30 @@ struct TVideoGraph {
     if (av_opt_set_int_list(Sink, "pix_fmts", formats, AV_PIX_FMT_NONE, AV_OPT_SEARCH_CHILDREN) < 0 ||
         avfilter_init_str(Sink, nullptr) < 0)
       return false;
-    if (avfilter_link(Source, 0, Sink, 0) < 0) return false;
+    const std::string turn = media::UprightFilter(Rotation);
+    if (turn.empty()) {
+      if (avfilter_link(Source, 0, Sink, 0) < 0) return false;
+    } else if (!LinkThrough(turn)) {
+      return false;
+    }
     return avfilter_graph_config(Graph.get(), nullptr) >= 0;
+  }
+
+  // Source -> the filters of chain -> Sink.
+  bool LinkThrough(const std::string& chain) {
+    AVFilterInOut* outputs = avfilter_inout_alloc();
+    AVFilterInOut* inputs = avfilter_inout_alloc();
+    bool ok = outputs && inputs;
+    if (ok) {
+      outputs->name = av_strdup("in");
+      outputs->filter_ctx = Source;
+      inputs->name = av_strdup("out");
+      inputs->filter_ctx = Sink;
+      ok = avfilter_graph_parse_ptr(Graph.get(), chain.c_str(), &inputs, &outputs, nullptr) >= 0;
+    }
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    return ok;
   }
 };
 
@@ -65,6 +89,7 @@ void TCustomPlayer::VideoThreadMain(TPlayback* pbp) {
   AVRational rate = av_guess_frame_rate(pb.Format.get(), pb.VideoStream, nullptr);
   const double frameDuration = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
   TVideoGraph graph;
+  graph.Rotation = media::UprightRotation(pb.VideoStream);
   media::FramePtr decoded = media::MakeFrame();
   media::FramePtr filtered = media::MakeFrame();
   bool decoderDrained = false;

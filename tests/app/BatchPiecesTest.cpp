@@ -124,6 +124,13 @@ TEST(ProgressText, PercentLabelsAndFileLabel) {
   EXPECT_EQ(ShortFileLabel(fifty), fifty);
   const std::string fiftyOne = "/videos/" + std::string(39, 'a') + ".mp4";
   EXPECT_EQ(ShortFileLabel(fiftyOne), fiftyOne.substr(0, 44) + "...mp4");
+  // Characters, not bytes: "é" and "К" take two bytes each, "日" three.
+  std::string letters;
+  for (int i = 0; i < 16; ++i) letters += "éК日";
+  const std::string wide = "/v/" + letters + ".mp4";  // 3 + 48 + 4 = 55 characters
+  EXPECT_EQ(ShortFileLabel(wide), "/v/" + letters.substr(0, 13 * 7) + "éК" + ".." + ".mp4");
+  const std::string fiftyWide = "/v/" + letters.substr(0, 14 * 7) + "é" + ".mp4";  // 50
+  EXPECT_EQ(ShortFileLabel(fiftyWide), fiftyWide);
 }
 
 TEST(Snapshots, FitRectExamples) {
@@ -187,6 +194,16 @@ TEST_F(SnapshotTest, FilesDecodeBackWithTheirPictures) {
   EXPECT_EQ(jpg.size(), QSize(38, 21));
   EXPECT_GT(jpg.pixelColor(19, 10).green(), 200);
   EXPECT_LT(jpg.pixelColor(19, 10).red(), 60);
+}
+
+// /dev/full takes the opening and fails the writing, as a full disk does: a small picture's
+// bytes reach it only when the file closes, and that failure must be reported.
+TEST_F(SnapshotTest, AFullDiskIsReportedForBothKinds) {
+  ASSERT_TRUE(std::filesystem::exists("/dev/full"));
+  EXPECT_THROW(WriteBmpFile("/dev/full", small_), std::runtime_error);
+  EXPECT_THROW(WriteJpegFile("/dev/full", small_, 75), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));  // never removed
+  EXPECT_NO_THROW(WriteBmpFile(dir_.File("ok.bmp"), small_));
 }
 
 TEST_F(SnapshotTest, JpegQualityChangesTheSize) {

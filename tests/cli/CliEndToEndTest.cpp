@@ -100,6 +100,35 @@ pid_t Spawn(const std::vector<std::string>& args, int& stderrRead) {
   return pid;
 }
 
+// The PSNR in dB of the first picture of a file against the first picture of a source (opened
+// with sourceInput, "-i FILE" plus any input options) after the filter chain sourceFilter, as the
+// ffmpeg program measures it; -1 when it measures nothing.
+double FirstPicturePsnr(const std::string& file, const std::string& sourceInput,
+                        const std::string& sourceFilter) {
+  std::string log;
+  RunCommand("ffmpeg -nostdin -hide_banner -i " + ShellQuote(file) + " " + sourceInput +
+                 " -frames:v 1 -lavfi \"[1:v]" + sourceFilter + "[ref];[0:v][ref]psnr\" -f null - 2>&1",
+             &log);
+  const auto at = log.find("average:");
+  return at == std::string::npos ? -1 : std::atof(log.c_str() + at + 8);
+}
+
+// A phone video stored on its side comes out upright, as the ffmpeg program shows it: the
+// 360x640 picture letter-boxed into 320x240 is 136 pixels wide in the middle.
+TEST_F(CliTest, APhoneVideoOnItsSideComesOutUpright) {
+  const std::string source = test::Fixture("matrix/rot90.mp4");
+  ASSERT_EQ(RunCommand(Command("--format 2 " + ShellQuote(source)) + " >/dev/null 2>&1"), 0);
+  const std::string output = dir_.File("out/rot90_(new).mp4");
+  const auto probe = test::FFprobe(output);
+  ASSERT_TRUE(probe.Ok);
+  EXPECT_EQ(probe.First("video")->Rotation, 0);  // nothing left for a player to turn again
+  const std::string box = "scale=136:240,pad=320:240:92:0";
+  EXPECT_GT(FirstPicturePsnr(output, "-i " + ShellQuote(source), box), 25.0);
+  // The same picture turned the other way does not match.
+  EXPECT_LT(FirstPicturePsnr(output, "-noautorotate -i " + ShellQuote(source), "transpose=clock," + box),
+            15.0);
+}
+
 TEST_F(CliTest, CtrlCStopsCleanlyWithAPlayablePartialFileAndNoEmptyOnes) {
   // A long enough source that the conversion is surely still running when interrupted.
   const std::string source = dir_.File("long.mp4");
@@ -109,7 +138,7 @@ TEST_F(CliTest, CtrlCStopsCleanlyWithAPlayablePartialFileAndNoEmptyOnes) {
             0);
   int err = -1;
   const pid_t pid = Spawn({kConvert, "--settings", dir_.File("s.ini"), "--output-dir", dir_.File("out"),
-                           "--format", "2", source, test::Fixture("clip.mp4")},
+                           "--format", "2102", source, test::Fixture("clip.mp4")},
                           err);
   ASSERT_GT(pid, 0);
   // Wait for the first progress line, then interrupt as Ctrl-C does.
@@ -131,6 +160,12 @@ TEST_F(CliTest, CtrlCStopsCleanlyWithAPlayablePartialFileAndNoEmptyOnes) {
   ASSERT_TRUE(partial.Ok);
   EXPECT_GT(partial.Duration, 0.0);
   EXPECT_LT(partial.Duration, 120.0);
+  // The encoder's look-ahead (libx264 holds dozens of pictures) was drained: picture and sound
+  // of the partial file end together.
+  const test::ProbeStream* video = partial.First("video");
+  const test::ProbeStream* audio = partial.First("audio");
+  ASSERT_TRUE(video && audio);
+  EXPECT_NEAR(video->Duration, audio->Duration, 0.5);
 }
 
 }  // namespace

@@ -154,6 +154,22 @@ TEST_P(FormatConversion, ConvertsTheClip) {
   if (picture->CodecName == "h264" && store.Format(code) == "ipod") {
     EXPECT_NE(picture->Profile.find("Baseline"), std::string::npos) << picture->Profile;
   }
+  // NTSC rates reach the stream as their exact fractions.
+  if (store.ReadChoice(code, "paraFrameRate", "") == "29.97" && result.FormatName != "asf") {
+    EXPECT_EQ(picture->RFrameRateText, "30000/1001");
+  }
+  // The tag the row's caption promises (DX50, XVID).
+  if (!output.VideoTag.empty()) {
+    EXPECT_EQ(picture->CodecTag, output.VideoTag);
+  }
+  // Letter-boxed pictures: square pixels, so the 4:3 clip shows at 4:3 inside its bars.
+  if (row.ZoomMode == "lbox" && !output.FrameSize.empty()) {
+    const auto x = output.FrameSize.find('x');
+    const double inner = std::stod(output.FrameSize.substr(0, x)) /
+                         std::stod(output.FrameSize.substr(x + 1)) *
+                         (picture->SampleAspect > 0 ? picture->SampleAspect : 1.0);
+    EXPECT_NEAR(inner, 4.0 / 3.0, 0.04) << output.FrameSize << " pixels " << picture->SampleAspect;
+  }
   const std::string size = store.ReadChoice(code, "paraVideoSize", "");
   if (size == "as source") {
     EXPECT_EQ(picture->Width, sourceVideo->Width);

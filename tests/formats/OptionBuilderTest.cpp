@@ -334,6 +334,50 @@ TEST_F(OptionBuilder, LetterBox) {
   }
 }
 
+// Disc standards and DV are shown at 4:3 or 16:9 whatever their pixel size: the picture is
+// fitted into the frame as it is shown, and the aspect makes the engine give the frame's pixels
+// that shape.
+TEST_F(OptionBuilder, FramesOfAFixedShapeKeepThePictureShape) {
+  struct Case {
+    const char* Format;
+    const char* Encoder;
+    const char* Size;
+    int Sw, Sh;
+    double Sar;
+    const char* Zoom;
+    const char* FrameSize;
+    const char* Aspect;
+    const char* Filters;
+    int CropTop = 0, CropLeft = 0;
+  };
+  const Case cases[] = {
+      // A VCD shows 352x288 at 4:3: a 16:9 picture gets bars above and below.
+      {"pal-vcd", "mpeg1video", "352x288", 1280, 720, 1.0, "lbox", "352x216", "16:9", "pad=352:288:0:36"},
+      // The DVD rows are 16:9 frames: a 4:3 picture gets bars at the sides, 540 of 720 pixels.
+      {"pal-dvd", "mpeg2video", "720x576", 640, 480, 1.0, "lbox", "540x576", "4:3", "pad=720:576:90:0"},
+      // DV is 4:3: a 4:3 picture fills the 720x480 frame.
+      {"dv", "dvvideo", "720x480", 640, 480, 1.0, "lbox", "720x480", "4:3", "pad=720:480:0:0"},
+      // An SVCD's tall pixels take a 16:9 DVD picture with bars above and below.
+      {"pal-svcd", "mpeg2video", "480x576", 720, 576, 64.0 / 45, "lbox", "480x432", "16:9", "pad=480:576:0:72"},
+      // Filling and cutting give the whole frame the shape.
+      {"pal-dvd", "mpeg2video", "720x576", 640, 480, 1.0, "full", "720x576", "16:9", ""},
+      {"pal-vcd", "mpeg1video", "352x288", 1280, 720, 1.0, "pan", "352x288", "4:3", "", 0, 160},
+      {"pal-dvd", "mpeg2video", "720x576", 640, 480, 1.0, "pan", "720x576", "16:9", "", 60, 0},
+  };
+  for (const auto& c : cases) {
+    Preset({{"Format", c.Format}});
+    ChooseVideo(c.Encoder, c.Size);
+    SCOPED_TRACE(std::string(c.Format) + " " + c.Zoom + " of " + std::to_string(c.Sw) + "x" +
+                 std::to_string(c.Sh));
+    const TOutputOptions out = Build({1, c.Sw, c.Sh, -1, c.Sar}, {c.Zoom});
+    EXPECT_EQ(out.FrameSize, c.FrameSize);
+    EXPECT_EQ(out.FrameAspectRatio, c.Aspect);
+    EXPECT_EQ(out.VideoFilters, c.Filters);
+    EXPECT_EQ(out.CropTop, c.CropTop);
+    EXPECT_EQ(out.CropLeft, c.CropLeft);
+  }
+}
+
 TEST_F(OptionBuilder, LetterBoxOfACroppedPictureKeepsItsAspect) {
   // 1280x720 cropped by 160 on each side is 960x720 (4:3): it fills 320x240 without bars. The
   // engine crops and scales to the inner size, so the aspect describes what it delivers.

@@ -293,6 +293,25 @@ TEST_F(PlayerPlayback, DrawsWithTheAspectRatioRule) {
   EXPECT_EQ(player.ScreenWidth(), 200);
 }
 
+// A phone video stored on its side (a display matrix of a quarter turn) is shown upright, as
+// the conversion writes it, so that what is placed on the preview lands where it is converted.
+TEST_F(PlayerPlayback, ShowsAPhoneVideoUpright) {
+  TMemorySink sink(400, 300);
+  TCountingPlayer player;
+  TPlayerRecorder events(player);
+  ASSERT_TRUE(player.Open(test::Fixture("matrix/rot90.mp4"), &sink, true)) << player.LastErrorMessage();
+  ASSERT_TRUE(WaitFor([&] { return events.HasState(psPause) && sink.Latest(); }));
+  int64_t position;
+  const auto& frame = player.CurrentFrameAt(position);
+  EXPECT_EQ(frame.Width(), 360);
+  EXPECT_EQ(frame.Height(), 640);
+  // 360x640 shown in 400x300: the full height, a narrow picture in the middle.
+  const TDisplayRect target = sink.Latest()->Target;
+  EXPECT_EQ(target.Height, 300);
+  EXPECT_NEAR(target.Width, 169, 2);
+  EXPECT_NEAR(target.Left, (400 - target.Width) / 2, 1);
+}
+
 TEST_F(PlayerPlayback, OnFileOpenChoosesTheDrawingSize) {
   TMemorySink sink(640, 480);
   TCountingPlayer player;

@@ -63,6 +63,17 @@ double ProbeStream::DisplayAspect() const {
   return (SampleAspect > 0 ? SampleAspect : 1.0) * Width / Height;
 }
 
+double ProbeStream::KnownDuration() const {
+  if (Duration > 0) return Duration;
+  const auto tag = Tags.find("DURATION");
+  if (tag == Tags.end()) return -1;
+  // "HH:MM:SS.fraction"
+  int h = 0, m = 0;
+  double sec = 0;
+  if (std::sscanf(tag->second.c_str(), "%d:%d:%lf", &h, &m, &sec) != 3) return -1;
+  return h * 3600.0 + m * 60.0 + sec;
+}
+
 const ProbeStream* ProbeResult::First(const std::string& codecType) const {
   for (const auto& s : Streams)
     if (s.CodecType == codecType) return &s;
@@ -112,6 +123,7 @@ ProbeResult FFprobe(const std::string& file) {
       const auto terms = sar.split(':');
       if (terms[1].toDouble() > 0) ps.SampleAspect = terms[0].toDouble() / terms[1].toDouble();
     }
+    ps.AttachedPicture = s.value("disposition").toObject().value("attached_pic").toInt() == 1;
     for (const auto& side : s.value("side_data_list").toArray())
       if (side.toObject().contains("rotation")) ps.Rotation = side.toObject().value("rotation").toInt();
     ps.TimeBase = s.value("time_base").toString().toStdString();

@@ -21,6 +21,7 @@ struct ProbeStream {
   std::string RFrameRateText;               // "30000/1001"
   double SampleAspect = 0;  // pixel width / height; 0 when the file does not say
   int Rotation = 0;         // degrees of the display matrix, 0 when none
+  bool AttachedPicture = false;  // a cover picture, not a moving video
   std::string TimeBase;                     // "1/90000"
   int SampleRate = 0, Channels = 0;
   std::string SampleFmt;
@@ -31,6 +32,8 @@ struct ProbeStream {
 
   // Width x SAR / height (the SAR taken as 1 when unknown); 0 without a picture size.
   double DisplayAspect() const;
+  // The duration ffprobe gives the stream, else Matroska's DURATION tag; -1 when neither.
+  double KnownDuration() const;
 };
 
 struct ProbeResult {

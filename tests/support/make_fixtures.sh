@@ -30,10 +30,12 @@
 #   text.mp4            a plain text file with an .mp4 name
 #   truncated.mp4       clip.mp4 with its index at the front (+faststart), cut at 60 % of its size
 #   truncated_head.mp4  the first 100 bytes of clip.mp4 (cut inside the index)
+#   matrix/             the source matrix: every kind of picture and sound users bring
+#                       (make_matrix_sources.sh)
 set -euo pipefail
 out=${1:?usage: make_fixtures.sh OUTPUT_DIR}
 mkdir -p "$out"
-stamp="$out/.complete-v5"
+stamp="$out/.complete-v6"
 [ -f "$stamp" ] && exit 0
 rm -f "$out"/.complete-v* "$out"/.tmp.*  # an older or interrupted set is made again in full
 
@@ -103,5 +105,8 @@ head -c $((size * 6 / 10)) "$out/truncated_src.mp4" > "$out/.tmp.truncated" \
 head -c 100 "$out/clip.mp4" > "$out/.tmp.truncated_head" \
   && mv -f "$out/.tmp.truncated_head" "$out/truncated_head.mp4"
 rm -f "$out/truncated_src.mp4"
+
+# The source matrix of the conversion checks (its own list at the top of the script).
+"$(dirname "$0")/make_matrix_sources.sh" "$out/matrix"
 
 touch "$stamp"
