@@ -80,6 +80,18 @@ TEST_F(CliTest, TrimCropAndZoomOptionsShapeTheOutput) {
   EXPECT_NEAR(video->Duration, 1.0, 0.05);
 }
 
+// A start past the end of the 2 s clip leaves nothing to convert: that is a failure with a
+// reason, not a success without a file.
+TEST_F(CliTest, ARangeBeyondTheEndFailsAndLeavesNoFile) {
+  std::string out;
+  const int rc = RunCommand(
+      Command("--format 2 --trim-start 5 " + ShellQuote(test::Fixture("clip.mp4")) + " 2>&1"), &out);
+  EXPECT_EQ(rc, 1) << out;
+  EXPECT_NE(out.find("FAILED"), std::string::npos) << out;
+  EXPECT_NE(out.find("nothing was converted"), std::string::npos) << out;
+  EXPECT_TRUE(Outputs().empty());
+}
+
 // Runs the converter with stderr on a pipe; returns its pid and the read end.
 pid_t Spawn(const std::vector<std::string>& args, int& stderrRead) {
   int fds[2];
