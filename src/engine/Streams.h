@@ -26,6 +26,8 @@ struct TInputFile {
   std::string LibraryName;  // as the media library received it
   media::InputFormatPtr Context;
   int64_t TsOffsetUs = 0;   // added to every timestamp of the file
+  // The stream whose timestamp jumps move the file's offset (-1: not chosen yet).
+  int ClockStream = -1;
   int64_t DurationUs = -1;
   std::vector<double> TsScale;  // per stream ("itsscale"); 0 = none
   // Per stream: the decoder forced by name (nullptr = the library's decoder for the codec id).

@@ -14,6 +14,18 @@ namespace zanto::engine {
 
 namespace {
 
+// The stream that leads a file's timeline: its first moving picture that is read, else the
+// stream read first.
+int ClockStreamOf(const AVFormatContext* ic, int firstRead) {
+  for (unsigned i = 0; i < ic->nb_streams; ++i) {
+    const AVStream* st = ic->streams[i];
+    if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && st->discard != AVDISCARD_ALL &&
+        !media::IsCoverPicture(st))
+      return static_cast<int>(i);
+  }
+  return firstRead;
+}
+
 constexpr AVRational kMicroseconds{1, 1000000};
 
 }  // namespace
@@ -139,9 +151,14 @@ void TTranscoder::ProcessPacket(TInputStream& ist, AVPacket* packet) {
     if (packet->pts != AV_NOPTS_VALUE) packet->pts = std::llrint(packet->pts * scale);
   }
 
-  // Formats with timestamp discontinuities (MPEG-TS): a jump moves the file's offset.
+  // Formats with timestamp discontinuities (MPEG-TS, Ogg): a jump moves the file's offset. Only
+  // the stream that leads the file's timeline decides: a jump of the whole file shows there,
+  // while a jump in another stream alone is that stream's own damage (a sound track whose
+  // timestamps wander back and forth), which must not stretch the picture's timeline.
   AVFormatContext* ic = file.Context.get();
-  if ((ic->iformat->flags & AVFMT_TS_DISCONT) && ist.NextPtsUs != AV_NOPTS_VALUE &&
+  if (file.ClockStream < 0) file.ClockStream = ClockStreamOf(ic, ist.StreamIndex);
+  if ((ic->iformat->flags & AVFMT_TS_DISCONT) && ist.StreamIndex == file.ClockStream &&
+      ist.NextPtsUs != AV_NOPTS_VALUE &&
       packet->dts != AV_NOPTS_VALUE && !Options_.CopyTimestamps) {
     const int64_t dtsUs = av_rescale_q(packet->dts, tb, kMicroseconds);
     const int64_t delta = dtsUs - ist.NextPtsUs;
