@@ -14,6 +14,7 @@ PACKAGES=(
   ffmpeg
   fonts-dejavu-core
   time
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file shared-mime-info inotify-tools
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-14-dev)

@@ -136,7 +136,8 @@ bool TBatchDriver::Start() {
       SkippedResults_.push_back(failed);
     }
   }
-  if (CheckedRows_.empty()) {
+  if (Options_.BuildOnly) Engine_.ClearTasks();
+  if (CheckedRows_.empty() || Options_.BuildOnly) {
     State_ = bsIdle;
     return false;
   }
@@ -205,6 +206,7 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   result.Source = fileRow.Caption;
   result.Destination = destination;
   Results_.push_back(result);
+  if (OnTaskOptions) OnTaskOptions(result, input, output);
 }
 
 void TBatchDriver::HandleProgress(const engine::TProgressInfo& info) {

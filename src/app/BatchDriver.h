@@ -69,6 +69,10 @@ class TBatchDriver {
     std::optional<int> FormatCodeOverride;
     // Writes into this folder instead of the settings' output folder (created when missing).
     std::optional<std::string> OutputDirOverride;
+    // Builds every row's task and reports its options through OnTaskOptions, then removes the
+    // tasks again: Start converts nothing and returns False, with Results and SkippedResults
+    // filled as for a real start.
+    bool BuildOnly = false;
   };
   void SetOptions(TOptions options) { Options_ = std::move(options); }
 
@@ -77,6 +81,9 @@ class TBatchDriver {
   std::function<void()> OnShowProgress;       // the batch started: show the progress window
   std::function<void()> OnProgressChanged;    // labels, bar or a row cell changed
   std::function<void()> OnBatchEnded;         // idle again: close the progress window
+  // A row's task was built: the options the engine was given for it.
+  std::function<void(const TTaskResult&, const engine::TInputOptions&, const engine::TOutputOptions&)>
+      OnTaskOptions;
 
   // The start procedure. Returns True when tasks were started. A warning (no checked row) is
   // shown through the message box; an error that ends the procedure is raised to the caller

@@ -65,6 +65,12 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       o.Help = true;
     } else if (a == "--list-formats") {
       o.ListFormats = true;
+    } else if (a == "--json") {
+      o.Json = true;
+    } else if (a == "--print-options") {
+      o.PrintOptions = true;
+    } else if (a == "--version") {
+      o.Version = true;
     } else if (a == "--format") {
       const std::string v = value(i, a);
       const auto code = ParseInt(v);
@@ -107,7 +113,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.TrimStartUs && o.TrimEndUs && *o.TrimEndUs <= *o.TrimStartUs)
     throw std::invalid_argument("--trim-end must be after --trim-start");
-  if (!o.Help && !o.ListFormats && o.Files.empty())
+  if (!o.Help && !o.Version && !o.ListFormats && o.Files.empty())
     throw std::invalid_argument("No input file given (see --help)");
   return o;
 }
@@ -128,7 +134,16 @@ Options:
   --zoom full|lbox|pan fit the picture by stretching (full), with black bars (lbox) or by
                        cutting the sides (pan), instead of the format's own choice
   --settings FILE      use FILE as the settings file
+  --json               print one JSON object a line on standard output instead of the
+                       progress line and the summary: one for each progress report and one
+                       for each file's end, with the members event ("progress" or "end"),
+                       file, output, percent, fps, timeLeft (seconds), size (bytes),
+                       result ("converting", "converted", "failed" or "stopped") and
+                       message; numbers not yet known are null
+  --print-options      print each file's conversion options (its input's, then its
+                       output's, one name=value a line) and convert nothing
   --list-formats       print the catalogue: each format's code, a tab and its caption
+  --version            print the program's version
   -h, --help           show this text
 
 Output files are named after their sources with "_(new)" (or "_(new_N)") and the format's
@@ -139,5 +154,7 @@ Exit status: 0 when every file converted, 1 when a file failed, 2 for a bad comm
 130 when interrupted.
 )USAGE";
 }
+
+std::string VersionLine() { return std::string("zanto-convert ") + ZANTO_VERSION + "\n"; }
 
 }  // namespace zanto::cli

@@ -18,6 +18,9 @@ struct TCliOptions {
   std::optional<std::string> Zoom;
   std::optional<std::string> SettingsFile;
   bool ListFormats = false;
+  bool Json = false;          // progress and each file's end as JSON lines on standard output
+  bool PrintOptions = false;  // each file's conversion options, nothing converted
+  bool Version = false;
   bool Help = false;
 };
 
@@ -28,5 +31,7 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args);
 std::optional<int64_t> ParseTimeUs(const std::string& text);
 
 std::string UsageText();
+// "zanto-convert VERSION" and a line break, with the version of the build (project VERSION).
+std::string VersionLine();
 
 }  // namespace zanto::cli

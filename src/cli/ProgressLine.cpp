@@ -24,11 +24,16 @@ std::string ProgressLine(int taskNumber, int taskCount, const std::string& fileN
     line += "  " + ClockText(doneUs / 1000000);
   }
   if (fps > 0) line += "  " + std::to_string(fps) + " fps";
-  if (totalUs > 0 && doneUs > 0 && elapsedSeconds > 1.0) {
-    const double left = elapsedSeconds * static_cast<double>(totalUs - doneUs) / static_cast<double>(doneUs);
-    line += "  ETA " + ClockText(static_cast<int64_t>(left + 0.5));
-  }
+  if (const int64_t left = SecondsLeft(doneUs, totalUs, elapsedSeconds); left >= 0)
+    line += "  ETA " + ClockText(left);
   return line;
+}
+
+int64_t SecondsLeft(int64_t doneUs, int64_t totalUs, double elapsedSeconds) {
+  if (totalUs <= 0 || doneUs <= 0 || elapsedSeconds <= 1.0) return -1;
+  const double left = elapsedSeconds * static_cast<double>(std::max<int64_t>(0, totalUs - doneUs)) /
+                      static_cast<double>(doneUs);
+  return static_cast<int64_t>(left + 0.5);
 }
 
 }  // namespace zanto::cli

@@ -10,6 +10,10 @@ namespace zanto::cli {
 std::string ProgressLine(int taskNumber, int taskCount, const std::string& fileName,
                          int64_t doneUs, int64_t totalUs, int fps, double elapsedSeconds);
 
+// The estimated seconds until the file is done, from the pace so far; -1 while unknown (no
+// total, nothing done yet, or less than a second elapsed).
+int64_t SecondsLeft(int64_t doneUs, int64_t totalUs, double elapsedSeconds);
+
 // "HH:MM:SS" of whole seconds.
 std::string ClockText(int64_t seconds);
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <vector>
 
 #include "app/BatchDriver.h"
 #include "app/FileList.h"
@@ -18,6 +20,8 @@
 #include "app/MainShell.h"
 #include "app/Settings.h"
 #include "cli/CliOptions.h"
+#include "cli/JsonLines.h"
+#include "cli/OptionsReport.h"
 #include "cli/ProgressLine.h"
 #include "engine/FFmpegEngine.h"
 #include "formats/Catalogue.h"
@@ -58,6 +62,25 @@ void ListFormats(formats::TFormatStore& store) {
     }
 }
 
+// The seconds since the file being converted started, for the estimate of the time left.
+class TTaskClock {
+ public:
+  // True when task is not the one seen last (the clock then starts again).
+  bool Next(int task) {
+    if (task == Task_) return false;
+    Task_ = task;
+    Started_ = std::chrono::steady_clock::now();
+    return true;
+  }
+  double Elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Started_).count();
+  }
+
+ private:
+  int Task_ = -2;
+  std::chrono::steady_clock::time_point Started_;
+};
+
 // Progress on standard error: one line rewritten in place on a terminal, plain lines (one per
 // tenth of the file) otherwise.
 class TProgressPrinter {
@@ -65,16 +88,12 @@ class TProgressPrinter {
   explicit TProgressPrinter(bool terminal) : Terminal_(terminal) {}
 
   void Update(const app::TProgressModel& p, int taskCount, const std::string& file) {
-    if (p.TaskIndex != Task_) {
+    if (Clock_.Next(p.TaskIndex)) {
       Finish();
-      Task_ = p.TaskIndex;
-      Started_ = std::chrono::steady_clock::now();
       LastTenth_ = -1;
     }
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - Started_).count();
     const std::string line = cli::ProgressLine(p.TaskIndex + 1, taskCount, file, p.CurrentDurationUs,
-                                               p.TotalDurationUs, p.Fps, elapsed);
+                                               p.TotalDurationUs, p.Fps, Clock_.Elapsed());
     if (Terminal_) {
       std::fprintf(stderr, "\r%s\033[K", line.c_str());
       Open_ = true;
@@ -94,12 +113,111 @@ class TProgressPrinter {
  private:
   bool Terminal_;
   bool Open_ = false;
-  int Task_ = -2;
   int LastTenth_ = -1;
-  std::chrono::steady_clock::time_point Started_;
+  TTaskClock Clock_;
 };
 
+// --json: a line for every progress report and one for each file's end, on standard output.
+class TJsonPrinter {
+ public:
+  explicit TJsonPrinter(const app::TBatchDriver& driver) : Driver_(driver) {}
+
+  void Progress(const app::TProgressModel& p) {
+    EndedFiles();
+    const auto& results = Driver_.Results();
+    if (p.TaskIndex < 0 || p.TaskIndex >= static_cast<int>(results.size())) return;
+    const app::TTaskResult& result = results[static_cast<size_t>(p.TaskIndex)];
+    if (result.Ended) return;
+    Clock_.Next(p.TaskIndex);
+    cli::TJsonReport report = Report(result, "progress", "converting");
+    if (const auto percent = app::ProgressPercent(p.CurrentDurationUs, p.TotalDurationUs)) {
+      report.Percent = *percent;
+      LastPercent_[p.TaskIndex] = *percent;
+    }
+    report.Fps = p.Fps;
+    report.SecondsLeft = cli::SecondsLeft(p.CurrentDurationUs, p.TotalDurationUs, Clock_.Elapsed());
+    Print(report);
+  }
+
+  // Files the batch left out because they could not be read.
+  void Skipped() {
+    for (const auto& r : Driver_.SkippedResults()) Print(Report(r, "end", "failed"));
+  }
+
+  // The end of every file that ended since the last call; with all set, of the rest as well
+  // (stopped, when the batch was interrupted before they ended).
+  void EndedFiles(bool all = false) {
+    const auto& results = Driver_.Results();
+    Reported_.resize(results.size(), false);
+    for (size_t i = 0; i < results.size(); ++i) {
+      const app::TTaskResult& r = results[i];
+      if (Reported_[i] || !(r.Ended || all)) continue;
+      Reported_[i] = true;
+      const bool converted = r.Finished && !r.Failed;
+      cli::TJsonReport report = Report(r, "end", converted ? "converted" : r.Failed ? "failed" : "stopped");
+      if (converted)
+        report.Percent = 100;
+      else if (const auto last = LastPercent_.find(static_cast<int>(i)); last != LastPercent_.end())
+        report.Percent = last->second;
+      Print(report);
+    }
+  }
+
+ private:
+  static cli::TJsonReport Report(const app::TTaskResult& r, const char* event, const char* result) {
+    cli::TJsonReport report;
+    report.Event = event;
+    report.File = r.Source;
+    if (!r.Destination.empty() && platform::FileExists(r.Destination)) {
+      report.Output = r.Destination;
+      report.Size = platform::FileSize(r.Destination);
+    }
+    report.Result = result;
+    report.Message = r.Message;
+    return report;
+  }
+  static void Print(const cli::TJsonReport& report) {
+    std::fputs((cli::JsonLine(report) + "\n").c_str(), stdout);
+    std::fflush(stdout);
+  }
+
+  const app::TBatchDriver& Driver_;
+  std::vector<bool> Reported_;
+  std::map<int, int> LastPercent_;
+  TTaskClock Clock_;
+};
+
+// --print-options: each file's options as the batch driver built them, in the order of the
+// command line; files that cannot be converted are named with the reason.
+int PrintOptions(app::TBatchDriver& driver) {
+  std::map<int, std::string> reports;
+  driver.OnTaskOptions = [&](const app::TTaskResult& r, const engine::TInputOptions& input,
+                             const engine::TOutputOptions& output) {
+    engine::TInputOptions in = input;
+    engine::TOutputOptions out = output;
+    if (in.FileName.empty()) in.FileName = r.Source;
+    if (out.FileName.empty()) out.FileName = r.Destination;
+    reports[r.Row] = cli::OptionsReport(in, out);
+  };
+  try {
+    driver.Start();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return kExitFailed;
+  }
+  for (const auto& r : driver.SkippedResults())
+    reports[r.Row] = "FAILED  " + r.Source + ": " + r.Message + "\n";
+  bool first = true;
+  for (const auto& [row, text] : reports) {
+    std::fputs(((first ? "" : "\n") + text).c_str(), stdout);
+    first = false;
+  }
+  return driver.SkippedResults().empty() && !driver.Results().empty() ? kExitOk : kExitFailed;
+}
+
 int Run(const cli::TCliOptions& options) {
+  // The program's files: beside the executable in a build folder, in the data folder of an
+  // installation.
   const std::string programFolder = platform::ProgramFolder();
   app::TGlobalObject global;
   app::ApplyEditions(global, programFolder);
@@ -113,7 +231,7 @@ int Run(const cli::TCliOptions& options) {
   }
 
   engine::TFFmpegEngine engine;
-  if (!engine.LoadMediaLibraries(programFolder + "LibAV")) {
+  if (!engine.LoadMediaLibraries(platform::ExecutableFolder() + "LibAV")) {
     std::fprintf(stderr, "%s\n", engine.LastError().c_str());
     return kExitFailed;
   }
@@ -140,12 +258,16 @@ int Run(const cli::TCliOptions& options) {
   driverOptions.ZoomOverride = options.Zoom;
   driverOptions.FormatCodeOverride = options.FormatCode;
   driverOptions.OutputDirOverride = options.OutputDir;
+  driverOptions.BuildOnly = options.PrintOptions;
   driver.SetOptions(driverOptions);
   driver.Progress().OpenFolderAfter = false;
+  if (options.PrintOptions) return PrintOptions(driver);
 
   TProgressPrinter printer(isatty(STDERR_FILENO));
+  TJsonPrinter json(driver);
   driver.OnProgressChanged = [&] {
     const app::TProgressModel& p = driver.Progress();
+    if (options.Json) return json.Progress(p);
     if (p.TaskIndex < 0 || p.TaskIndex >= static_cast<int>(driver.Results().size())) return;
     const auto& result = driver.Results()[static_cast<size_t>(p.TaskIndex)];
     printer.Update(p, static_cast<int>(driver.Results().size()),
@@ -163,6 +285,7 @@ int Run(const cli::TCliOptions& options) {
   }
   // The command line never opens a folder when the batch ends.
   driver.Progress().OpenFolderAfter = false;
+  if (options.Json) json.Skipped();
   bool interrupted = false;
   if (started) {
     platform::TMainThread::WaitPumping(
@@ -177,6 +300,12 @@ int Run(const cli::TCliOptions& options) {
   printer.Finish();
 
   bool allConverted = driver.SkippedResults().empty() && started;
+  if (options.Json) {
+    json.EndedFiles(true);
+    for (const auto& r : driver.Results()) allConverted = allConverted && r.Finished && !r.Failed;
+    if (interrupted || gInterrupted) return kExitInterrupted;
+    return allConverted ? kExitOk : kExitFailed;
+  }
   for (const auto& r : driver.SkippedResults())
     std::printf("FAILED  %s: %s\n", r.Source.c_str(), r.Message.c_str());
   for (const auto& r : driver.Results()) {
@@ -208,6 +337,10 @@ int main(int argc, char** argv) {
   }
   if (options.Help) {
     std::fputs(cli::UsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (options.Version) {
+    std::fputs(cli::VersionLine().c_str(), stdout);
     return kExitOk;
   }
   // Text watermarks are drawn with Qt's fonts, which need a GUI application object; the

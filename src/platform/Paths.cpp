@@ -20,12 +20,9 @@ std::string& FolderOverride() {
   static std::string folder;
   return folder;
 }
-
-std::string ExecutableFolder() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return IncludeTrailingSeparator(fs::current_path(ec).string());
-  return IncludeTrailingSeparator(exe.parent_path().string());
+bool& FolderInstalled() {
+  static bool installed = false;
+  return installed;
 }
 
 bool FolderWritable(const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }
@@ -37,15 +34,42 @@ std::string IncludeTrailingSeparator(const std::string& folder) {
   return folder + "/";
 }
 
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return IncludeTrailingSeparator(fs::current_path(ec).string());
+  return IncludeTrailingSeparator(exe.parent_path().string());
+}
+
+std::string FindProgramFolder(const std::string& executableFolder) {
+  // ZANTO_DATA_FROM_BIN: the installed data folder relative to the installed executables,
+  // from the build's install directories (normally "../share/zanto-converter").
+  const fs::path installed =
+      fs::path(IncludeTrailingSeparator(executableFolder) + ZANTO_DATA_FROM_BIN).lexically_normal();
+  if (DirectoryExists(installed.string())) return IncludeTrailingSeparator(installed.string());
+  return IncludeTrailingSeparator(executableFolder);
+}
+
 std::string ProgramFolder() {
   std::lock_guard lock(FolderMutex());
-  if (FolderOverride().empty()) FolderOverride() = ExecutableFolder();
+  if (FolderOverride().empty()) {
+    const std::string executable = ExecutableFolder();
+    FolderOverride() = FindProgramFolder(executable);
+    FolderInstalled() = FolderOverride() != executable;
+  }
   return FolderOverride();
 }
 
 void SetProgramFolder(const std::string& folder) {
   std::lock_guard lock(FolderMutex());
   FolderOverride() = IncludeTrailingSeparator(folder);
+  FolderInstalled() = false;
+}
+
+bool ProgramIsInstalled() {
+  ProgramFolder();
+  std::lock_guard lock(FolderMutex());
+  return FolderInstalled();
 }
 
 std::string HomeFolder() {
@@ -78,8 +102,9 @@ std::string MapWindowsPath(const std::string& path) {
 
 std::string WritableProgramFile(const std::string& fileName) {
   const std::string inProgram = ProgramFolder() + fileName;
-  const bool fileOk = FileExists(inProgram) ? access(inProgram.c_str(), W_OK) == 0
-                                            : FolderWritable(ProgramFolder());
+  const bool fileOk = !ProgramIsInstalled() &&
+                      (FileExists(inProgram) ? access(inProgram.c_str(), W_OK) == 0
+                                             : FolderWritable(ProgramFolder()));
   if (fileOk) return inProgram;
   const std::string folder = UserConfigFolder();
   std::error_code ec;

@@ -6,9 +6,20 @@
 namespace zanto::platform {
 
 // The folder of the running executable, with a trailing separator.
+std::string ExecutableFolder();
+// The folder of the program's own files (format file, initial settings, skins, sample clip),
+// with a trailing separator: FindProgramFolder(ExecutableFolder()) unless overridden.
 std::string ProgramFolder();
 // Overrides the program folder (tests and the command-line front end's --settings).
 void SetProgramFolder(const std::string& folder);
+// Where a program started from executableFolder finds its files. An installed program's
+// executable sits in <prefix>/bin and its files in <prefix>/share/zanto-converter; a program
+// run from its build folder (or from any folder copied whole) has them beside itself. The
+// installed folder wins when it exists, so an installation never reads a build folder's files.
+std::string FindProgramFolder(const std::string& executableFolder);
+// True when the program folder is an installation's data folder (not an override). Such a
+// folder belongs to the package, never to the user: settings go to the user's folder.
+bool ProgramIsInstalled();
 
 // The user's home folder (HOME, else the password database).
 std::string HomeFolder();
@@ -21,7 +32,8 @@ std::string UserConfigFolder();
 std::string MapWindowsPath(const std::string& path);
 
 // The full path of an INI file that belongs in the program folder: the program folder when it
-// can be written, else the per-user configuration folder (created when needed).
+// can be written and the program is not installed, else the per-user configuration folder
+// (created when needed).
 std::string WritableProgramFile(const std::string& fileName);
 
 // Adds a trailing separator when missing.
