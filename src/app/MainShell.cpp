@@ -34,7 +34,8 @@ TMainShell::TShowState TMainShell::Show() {
   Global_.SetVersionText(BuildVersionText());
   TShowState state;
   state.Caption = Global_.AppTitle + Global_.VersionText;
-  state.OutputDir = Settings_->OutPutDir();
+  // A stored "c:\videoconverter" is shown as the folder the files really go to.
+  state.OutputDir = platform::MapWindowsPath(Settings_->OutPutDir());
   state.Volume = Settings_->Volume();
   state.Muted = Settings_->Mute() == 1;
   return state;

@@ -6,6 +6,7 @@
 
 #include "app/GlobalObject.h"
 #include "app/Settings.h"
+#include "app/Skins.h"
 
 namespace zanto::app {
 
@@ -14,9 +15,6 @@ inline constexpr const char* kDefaultSettingsFile = "zantowmvmp4converter.defaul
 
 inline constexpr int kMainWindowWidth = 786;
 inline constexpr int kMainWindowHeight = 522;
-inline constexpr int kSkinCount = 7;
-inline constexpr const char* kSkinNames[kSkinCount] = {"Default", "Gray",  "Orange",    "Purple",
-                                                      "Red",     "Green", "Light blue"};
 
 class TMainShell {
  public:
@@ -32,7 +30,7 @@ class TMainShell {
 
   struct TShowState {
     std::string Caption;     // AppTitle followed by VersionText
-    std::string OutputDir;   // the text of the output folder box
+    std::string OutputDir;   // the output folder box: the folder as this system names it
     int Volume = 0;
     bool Muted = false;
   };

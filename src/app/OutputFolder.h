@@ -1,5 +1,6 @@
 #pragma once
 // The output folder box of the main window and the folder chooser's acceptance rule.
+#include <functional>
 #include <string>
 
 #include "app/Settings.h"
@@ -18,7 +19,14 @@ bool AcceptBrowsedFolder(TSettings& settings, std::string& boxText, const std::s
 bool OpenOutputFolder(const TSettings& settings, const std::string& boxText);
 
 // The chooser's "Ok": a folder on a CD-ROM drive is refused with a message and gives an empty
-// result; any other folder is the result.
-std::string AcceptChosenFolder(const std::string& appTitle, const std::string& folder);
+// result; any other folder is the result. isCdRom tells the drive type (the system's by default).
+using TCdRomTest = std::function<bool(const std::string& path)>;
+std::string AcceptChosenFolder(const std::string& appTitle, const std::string& folder,
+                               const TCdRomTest& isCdRom = {});
+
+// Whether the chooser offers "Ok" for an entry of its tree: only for a folder that exists and
+// lies on a file system that holds files, not on the kernel's virtual ones (/proc, /sys, /dev),
+// where no converted file could ever be written.
+bool ChooserCanAccept(const std::string& path);
 
 }  // namespace zanto::app

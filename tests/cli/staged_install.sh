@@ -56,8 +56,12 @@ done
 
 # The programs run from the staged tree as a user runs them: a home of their own, nothing of
 # the build folder on any path.
-export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
+# A runtime folder of its own: the window program must not hand its start over to a copy that
+# runs elsewhere on this machine.
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/runtime
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 cd "$HOME"
 before=$(cd "$root" && find . | sort)
 if "$root/bin/zanto-convert" --format 2 --output-dir "$tmp/out" "$data/sample.mp4" >"$tmp/convert.log" 2>&1; then

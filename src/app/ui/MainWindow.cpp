@@ -1,125 +1,176 @@
 #include "app/ui/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/OutputFolder.h"
-#include "platform/Shell.h"
+#include "app/ui/AboutWindow.h"
+#include "app/ui/Application.h"
+#include "app/ui/DirectoryWindow.h"
+#include "app/ui/FileListModel.h"
+#include "app/ui/FileListView.h"
+#include "app/ui/SkinPalette.h"
 
 namespace zanto::app {
 namespace {
 
-// Window colours of the seven themes; "Default" keeps the system's palette.
-const QColor kSkinColours[kSkinCount] = {QColor(),          QColor(0xC8, 0xC8, 0xC8),
-                                         QColor(0xF5, 0xB0, 0x6A), QColor(0xB9, 0x9C, 0xD6),
-                                         QColor(0xE0, 0x8A, 0x8A), QColor(0x9C, 0xD1, 0x9C),
-                                         QColor(0xA9, 0xD4, 0xF2)};
-
-QPushButton* FlatButton(const QString& text, QWidget* parent) {
-  auto* b = new QPushButton(text, parent);
-  b->setFlat(true);
-  return b;
+// The places of the preview and of the format parameters, at their size in the layout.
+QGroupBox* PanelPlace(const QString& title, QWidget* parent, int width, int height) {
+  auto* group = new QGroupBox(title, parent);
+  if (width > 0) group->setFixedWidth(width);
+  if (height > 0) group->setFixedHeight(height);
+  return group;
 }
 
 }  // namespace
 
-TfrmMain::TfrmMain() {
+TfrmMain::TfrmMain()
+    : Store_(Shell_.Global().SettingsFileName, Shell_.Global().FormatFileName) {
+  Batch_ = std::make_unique<TBatchDriver>(Engine_, List_, Shell_.Settings(), Store_);
   QApplication::setApplicationName(QString::fromStdString(Shell_.Global().AppTitle));
+  // A theme index outside 0..6 leaves the designed theme, which is "Default".
+  ApplySkin(Shell_.InitialSkin());
+  // Every error that no handler catches is reported under this program's title.
+  if (auto* app = dynamic_cast<TApplication*>(QCoreApplication::instance()))
+    app->SetErrorCaption(Shell_.Global().AppTitle);
+
+  BuildActions();
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(6, 4, 6, 6);
+  layout->setSpacing(4);
   layout->addWidget(BuildToolButtons());
-  lvFiles = new QTreeWidget(central);
-  lvFiles->setObjectName("lvFiles");
-  lvFiles->setHeaderLabels({"File Name", "Duration", "Status", "Destination"});
-  lvFiles->setRootIsDecorated(false);
-  layout->addWidget(lvFiles, 1);
+  layout->addWidget(BuildListAndPanels(), 1);
   layout->addWidget(BuildOutputGroup());
   setCentralWidget(central);
   BuildMenus();
-  const int skin = Shell_.InitialSkin();
-  if (skin >= 0) ApplySkin(skin);
+  BuildPopup();
+
+  Batch_->OnProgressChanged = [this] {
+    const int task = Batch_->Progress().TaskIndex;
+    const auto& rows = Batch_->CheckedRows();
+    if (task >= 0 && task < static_cast<int>(rows.size())) Model_->RowsChanged(rows[task], rows[task]);
+  };
+  // Until the progress window exists, the running batch keeps the list and commands out of
+  // reach the same way its modal window will.
+  Batch_->OnShowProgress = [this] {
+    menuBar()->setEnabled(false);
+    centralWidget()->setEnabled(false);
+  };
+  Batch_->OnBatchEnded = [this] {
+    menuBar()->setEnabled(true);
+    centralWidget()->setEnabled(true);
+    Model_->RowsChanged(0, List_.Count() - 1);
+    UpdateCommands();
+    if (!WaitingFiles_.isEmpty()) {
+      // Added once this handler is done, when the driver is idle in every respect.
+      QTimer::singleShot(0, this, [this] { AddFiles(std::exchange(WaitingFiles_, {})); });
+    }
+  };
+}
+
+TfrmMain::~TfrmMain() {
+  // The child widgets outlive the list they show (members go before the widget base does):
+  // the view lets go of the model first, so nothing reads rows that are gone.
+  lvFiles->setModel(nullptr);
+  delete Model_;
 }
 
 QWidget* TfrmMain::BuildToolButtons() {
   auto* bar = new QWidget(this);
   auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(0, 4, 0, 0);
-  btnAdd = FlatButton("&Add", bar);
-  btnRemove = FlatButton("&Remove", bar);
-  btnClear = FlatButton("&Clear", bar);
-  btnEdit = FlatButton("&Edit", bar);
-  btnStart = FlatButton("&Start", bar);
-  btnExit = FlatButton("&Exit", bar);
-  btnSettings = FlatButton("&Settings", bar);
-  btnSettings->setVisible(false);
-  for (auto* b : {btnAdd, btnRemove, btnClear, btnEdit, btnStart, btnExit, btnSettings})
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  const auto button = [bar, row](QAction* action) {
+    auto* b = new QToolButton(bar);
+    b->setDefaultAction(action);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(64);
     row->addWidget(b);
+    return b;
+  };
+  btnAdd = button(Commands[cmdAdd]);
+  btnRemove = button(Commands[cmdRemove]);
+  btnClear = button(Commands[cmdClear]);
+  auto* edit = new QAction("&Edit", this);
+  connect(edit, &QAction::triggered, this, [this] { btnEditClick(); });
+  btnEdit = button(edit);
+  btnStart = button(Commands[cmdStart]);
+  btnExit = button(Commands[cmdExit]);
+  btnSettings = button(actSettings);
+  btnSettings->setVisible(false);
   row->addStretch();
-  connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
   return bar;
+}
+
+QWidget* TfrmMain::BuildListAndPanels() {
+  auto* area = new QWidget(this);
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(4);
+  lvFiles = new TFileListView(area);
+  lvFiles->setObjectName("lvFiles");
+  Model_ = new TFileListModel(List_, this);
+  lvFiles->setModel(Model_);
+  grpPreview = PanelPlace(QString(), area, 262, 0);
+  grpVideoOptions = PanelPlace("Video Options", area, 0, 96);
+  grpAudioOptions = PanelPlace("Audio Options", area, 0, 96);
+  grid->addWidget(lvFiles, 0, 0, 1, 2);
+  grid->addWidget(grpPreview, 0, 2, 2, 1);
+  grid->addWidget(grpVideoOptions, 1, 0);
+  grid->addWidget(grpAudioOptions, 1, 1);
+  grid->setRowStretch(0, 1);
+
+  connect(lvFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    List_.Select(lvFiles->SelectedRow());
+    UpdateCommands();
+  });
+  connect(lvFiles, &TFileListView::RightPressed, this, &TfrmMain::lvFilesMouseDown);
+  connect(lvFiles, &QAbstractItemView::doubleClicked, this, [this] { lvFilesDblClick(); });
+  connect(lvFiles, &TFileListView::FilesDropped, this, &TfrmMain::AddFiles);
+  return area;
 }
 
 QWidget* TfrmMain::BuildOutputGroup() {
   auto* group = new QGroupBox(this);
-  auto* grid = new QVBoxLayout(group);
-  auto* formatRow = new QHBoxLayout();
-  formatRow->addWidget(new QLabel("Output Format:", group));
-  formatRow->addStretch();
-  grid->addLayout(formatRow);
-  auto* dirRow = new QHBoxLayout();
-  dirRow->addWidget(new QLabel("Output Directory:", group));
+  auto* grid = new QGridLayout(group);
+  grid->setContentsMargins(8, 6, 8, 6);
+  grid->addWidget(new QLabel("Output Format:", group), 0, 0);
+  // The format box, its drop button and "Default" take this place.
+  auto* formatPlace = new QWidget(group);
+  formatPlace->setFixedHeight(24);
+  grid->addWidget(formatPlace, 0, 1, 1, 3);
+  grid->addWidget(new QLabel("Output Directory:", group), 1, 0);
   edDirectory = new QLineEdit(group);
   edDirectory->setObjectName("edDirectory");
   edDirectory->setReadOnly(true);
-  btnBrows = new QPushButton("Brows", group);
-  btnOpen = new QPushButton("Open", group);
-  btnStart2 = new QPushButton("&Start", group);
-  dirRow->addWidget(edDirectory, 1);
-  dirRow->addWidget(btnBrows);
-  dirRow->addWidget(btnOpen);
-  dirRow->addWidget(btnStart2);
-  grid->addLayout(dirRow);
+  btnBrows = new QToolButton(group);
+  btnBrows->setText("Brows");
+  btnOpen = new QToolButton(group);
+  btnOpen->setText("Open");
+  for (auto* b : {btnBrows, btnOpen}) b->setMinimumWidth(64);
+  grid->addWidget(edDirectory, 1, 1);
+  grid->addWidget(btnBrows, 1, 2);
+  grid->addWidget(btnOpen, 1, 3);
+  btnStart2 = new QToolButton(group);
+  btnStart2->setDefaultAction(Commands[cmdStart]);
+  btnStart2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  btnStart2->setMinimumSize(96, 48);
+  grid->addWidget(btnStart2, 0, 4, 2, 1);
+  grid->setColumnStretch(1, 1);
   connect(edDirectory, &QLineEdit::textChanged, this, [this] { edDirectoryChange(); });
-  connect(btnBrows, &QPushButton::clicked, this, [this] { btnBrowsClick(); });
-  connect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
+  connect(btnBrows, &QToolButton::clicked, this, [this] { btnBrowsClick(); });
+  connect(btnOpen, &QToolButton::clicked, this, [this] { btnOpenClick(); });
   return group;
-}
-
-void TfrmMain::BuildMenus() {
-  QMenu* file = menuBar()->addMenu("&File");
-  for (const char* t : {"&Add", "&Remove", "&Clear", "&Start"}) file->addAction(t);
-  file->addSeparator();
-  file->addAction("Se&ttings")->setVisible(false);
-  connect(file->addAction("&Exit"), &QAction::triggered, this, &QWidget::close);
-
-  QMenu* tools = menuBar()->addMenu("&Tools");
-  tools->addAction("&Preference");
-  QMenu* skins = tools->addMenu("&Skin");
-  for (int i = 0; i < kSkinCount; ++i) {
-    mnuSkins[i] = skins->addAction(kSkinNames[i]);
-    mnuSkins[i]->setCheckable(true);
-    connect(mnuSkins[i], &QAction::triggered, this, [this, i] { SkinClick(i); });
-  }
-  connect(skins, &QMenu::aboutToShow, this, [this] {
-    const int current = Shell_.CurrentSkin();
-    for (int i = 0; i < kSkinCount; ++i) mnuSkins[i]->setChecked(i == current);
-  });
-
-  QMenu* help = menuBar()->addMenu("&Help");
-  const TGlobalObject& g = Shell_.Global();
-  connect(help->addAction("&Help"), &QAction::triggered, this, [&g] { platform::TShell::Open(g.HelpURL); });
-  connect(help->addAction("&Web Site"), &QAction::triggered, this,
-          [&g] { platform::TShell::Open(g.HomeURL); });
-  connect(help->addAction("&Support and Contact"), &QAction::triggered, this,
-          [] { platform::TShell::Open(kVendorSite); });
-  help->addAction("&About");
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -129,6 +180,11 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   setFixedSize(kMainWindowWidth, kMainWindowHeight);
+  if (!Centred_) {
+    // Centred on the screen when it first appears; a theme change leaves it where it is.
+    Centred_ = true;
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  }
   const TMainShell::TShowState state = Shell_.Show();
   {
     // Showing the stored folder is no change of it.
@@ -136,6 +192,11 @@ void TfrmMain::FormShow() {
     edDirectory->setText(QString::fromStdString(state.OutputDir));
   }
   setWindowTitle(QString::fromStdString(state.Caption));
+  lvFiles->SetUpColumns();
+  Batch_->ResetLastPreview();
+  const int current = Shell_.CurrentSkin();
+  for (int i = 0; i < kSkinCount; ++i) mnuSkins[i]->setChecked(i == current);
+  UpdateCommands();
 }
 
 void TfrmMain::edDirectoryChange() {
@@ -143,13 +204,10 @@ void TfrmMain::edDirectoryChange() {
 }
 
 void TfrmMain::btnBrowsClick() {
-  const QString chosen = QFileDialog::getExistingDirectory(
-      this, "Please select an output directory:",
-      QString::fromStdString(OutputFolderPath(edDirectory->text().toStdString())));
-  const std::string selected =
-      chosen.isEmpty() ? std::string() : AcceptChosenFolder(Shell_.Global().AppTitle, chosen.toStdString());
+  if (!fmDirectory) fmDirectory = new TfmDirectory(Shell_.Global().AppTitle, this);
+  fmDirectory->exec();
   std::string box = edDirectory->text().toStdString();
-  if (AcceptBrowsedFolder(Shell_.Settings(), box, selected)) {
+  if (AcceptBrowsedFolder(Shell_.Settings(), box, fmDirectory->SelectedDir)) {
     const QSignalBlocker block(edDirectory);
     edDirectory->setText(QString::fromStdString(box));
   }
@@ -161,7 +219,8 @@ void TfrmMain::btnOpenClick() {
 
 void TfrmMain::SkinClick(int index) {
   if (!Shell_.ChooseSkin(index)) {
-    mnuSkins[index]->setChecked(true);
+    // The theme in use stays checked; nothing else happens.
+    mnuSkins[index]->setChecked(index == Shell_.CurrentSkin());
     return;
   }
   hide();
@@ -170,17 +229,14 @@ void TfrmMain::SkinClick(int index) {
   show();
 }
 
-void TfrmMain::ApplySkin(int index) {
-  QPalette palette = QApplication::palette();
-  if (kSkinColours[index].isValid()) palette.setColor(QPalette::Window, kSkinColours[index]);
-  setPalette(palette);
-}
-
 void TfrmMain::closeEvent(QCloseEvent* event) {
-  if (Shell_.CloseQuery())
-    event->accept();
-  else
+  if (!Shell_.CloseQuery()) {
     event->ignore();
+    return;
+  }
+  // The batch's exit share: no more engine events into this window, every task stopped.
+  Batch_->Detach();
+  event->accept();
 }
 
 }  // namespace zanto::app

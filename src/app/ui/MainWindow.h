@@ -1,58 +1,137 @@
 #pragma once
-// The main window: a fixed-size window with the menu, the tool buttons, the file list, and the
-// output group. Its handlers forward to TMainShell; the file list, the preview and the format
-// panels are filled by their own classes.
+// The main window: a fixed-size window with the menus, the tool buttons, the file list and the
+// output group, and the places of the preview and the format panels. Each command is one
+// QAction shared by its menu item, tool button and pop-up entry; its handler forwards to the
+// file list, the shell and the batch driver, which hold the rules.
 #include <QAction>
-#include <QActionGroup>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
-#include <QTreeWidget>
-
+#include <QMenu>
+#include <QToolButton>
 #include <array>
+#include <memory>
+#include <string>
 
+#include "app/BatchDriver.h"
+#include "app/Commands.h"
+#include "app/FileList.h"
 #include "app/MainShell.h"
+#include "engine/FFmpegEngine.h"
+#include "formats/FormatStore.h"
 
 namespace zanto::app {
 
+class TFileListModel;
+class TFileListView;
+class TfrmAbout;
+class TfmDirectory;
+
 class TfrmMain : public QMainWindow {
+  Q_OBJECT
  public:
   TfrmMain();
+  ~TfrmMain() override;
 
   TMainShell& Shell() { return Shell_; }
+  TFileList& Files() { return List_; }
+  TBatchDriver& Batch() { return *Batch_; }
 
   // Controls, named as the program knows them.
-  QPushButton* btnAdd;
-  QPushButton* btnRemove;
-  QPushButton* btnClear;
-  QPushButton* btnEdit;
-  QPushButton* btnStart;
-  QPushButton* btnExit;
-  QPushButton* btnSettings;
-  QTreeWidget* lvFiles;
+  QToolButton* btnAdd;
+  QToolButton* btnRemove;
+  QToolButton* btnClear;
+  QToolButton* btnEdit;
+  QToolButton* btnStart;
+  QToolButton* btnExit;
+  QToolButton* btnSettings;
+  TFileListView* lvFiles;
+  QGroupBox* grpPreview;
+  QGroupBox* grpVideoOptions;
+  QGroupBox* grpAudioOptions;
   QLineEdit* edDirectory;
-  QPushButton* btnBrows;
-  QPushButton* btnOpen;
-  QPushButton* btnStart2;
+  QToolButton* btnBrows;
+  QToolButton* btnOpen;
+  QToolButton* btnStart2;
+
+  QMenu* mnuFile;
+  QMenu* mnuEdit;
+  QMenu* mnuTools;
+  QMenu* mnuSkin;
+  QMenu* mnuHelp;
+  QMenu* pmFiles;  // the list's pop-up menu
+  std::array<QAction*, cmdCount> Commands{};  // one action per command, see TCommand
+  QAction* actSettings;
+  QAction* actPreference;
+  QAction* actAbout;
   std::array<QAction*, kSkinCount> mnuSkins{};
 
+  // The dialogs, made on first use.
+  TfrmAbout* frmAbout = nullptr;
+  TfmDirectory* fmDirectory = nullptr;
+
+  // Handlers.
   void FormShow();
+  void btnAddClick();
+  void btnRemoveClick();
+  void btnClearClick();
+  void btnEditClick();
+  void btnStartClick();
+  void mnuCheckAllClick();
+  void mnuUncheckAllClick();
+  void mnuReverseCheckClick();
+  void mnuCheckClick();
+  void mnuUncheckClick();
+  void mnuAboutClick();
+  void lvFilesMouseDown(const QPoint& globalPos);
+  void lvFilesDblClick();
   void edDirectoryChange();
   void btnBrowsClick();
   void btnOpenClick();
   void SkinClick(int index);
+
+  // Adds files by the Add command's rules (also for files dropped on the list).
+  void AddFiles(const QStringList& paths);
+  // Files handed over by another start of the program (or named on the command line): the
+  // window comes to the front and adds them by the Add command's rules. While a batch runs
+  // the list is out of reach, so they wait for its end.
+  void OpenFiles(const QStringList& paths);
+  // The enabled state of every command for the list as it is now.
+  void UpdateCommands(TCommandContext context = TCommandContext::Window);
+  // Makes the pop-up menu ready to open (its rules applied), as opening it does.
+  void PreparePopup();
+  // The file list changed through Files(): rows added or removed (the view starts over and
+  // shows the list's selection), or only cells such as check states.
+  void FilesChanged(bool rowsAddedOrRemoved);
+  // The Add dialog's folder for this session (the last one a file was chosen from).
+  const QString& AddFolder() const { return AddFolder_; }
+
+ signals:
+  // A double click on a selected row: the preview plays that row.
+  void PlayRequested(int row);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildMenus();
   QWidget* BuildToolButtons();
   QWidget* BuildOutputGroup();
-  void ApplySkin(int index);
+  QWidget* BuildListAndPanels();
+  void BuildActions();
+  void BuildMenus();
+  void BuildPopup();
+  void SyncSelection();
 
   TMainShell Shell_;
+  formats::TFormatStore Store_;
+  engine::TFFmpegEngine Engine_;
+  TFileList List_;
+  std::unique_ptr<TBatchDriver> Batch_;
+  TFileListModel* Model_ = nullptr;
+  QString AddFolder_;
+  QStringList WaitingFiles_;  // handed over while the batch ran
+  bool Centred_ = false;
 };
 
 }  // namespace zanto::app

@@ -1,0 +1,220 @@
+// The main window's commands: the actions, the menus that show them, and the handlers of the
+// file list's commands.
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QMenuBar>
+
+#include "app/AddFiles.h"
+#include "app/ui/AboutWindow.h"
+#include "app/ui/FileListModel.h"
+#include "app/ui/FileListView.h"
+#include "app/ui/MainWindow.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+
+namespace zanto::app {
+
+void TfrmMain::BuildActions() {
+  const auto make = [this](TCommand command, const char* text, void (TfrmMain::*handler)()) {
+    auto* action = new QAction(text, this);
+    if (handler) connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    Commands[command] = action;
+  };
+  make(cmdAdd, "&Add", &TfrmMain::btnAddClick);
+  make(cmdRemove, "&Remove", &TfrmMain::btnRemoveClick);
+  make(cmdClear, "&Clear", &TfrmMain::btnClearClick);
+  make(cmdStart, "&Start", &TfrmMain::btnStartClick);
+  make(cmdExit, "&Exit", nullptr);
+  connect(Commands[cmdExit], &QAction::triggered, this, &QWidget::close);
+  // The editing dialogs and the file information window attach to these.
+  make(cmdCrop, "&Crop", nullptr);
+  make(cmdTrim, "&Trim", nullptr);
+  make(cmdWaterMark, "&Video Effect && Water Mark", nullptr);
+  make(cmdVideoInfo, "Video Infomation", nullptr);
+  make(cmdCheckAll, "&Check All", &TfrmMain::mnuCheckAllClick);
+  make(cmdUncheckAll, "&Uncheck All", &TfrmMain::mnuUncheckAllClick);
+  make(cmdReverseCheck, "&Reverse Check", &TfrmMain::mnuReverseCheckClick);
+  make(cmdCheck, "C&heck", &TfrmMain::mnuCheckClick);
+  make(cmdUncheck, "U&ncheck", &TfrmMain::mnuUncheckClick);
+  actSettings = new QAction("&Settings", this);
+  actSettings->setVisible(false);
+  actPreference = new QAction("&Preference", this);
+  actAbout = new QAction("&About", this);
+  connect(actAbout, &QAction::triggered, this, [this] { mnuAboutClick(); });
+}
+
+void TfrmMain::BuildMenus() {
+  mnuFile = menuBar()->addMenu("&File");
+  mnuFile->addActions({Commands[cmdAdd], Commands[cmdRemove], Commands[cmdClear], Commands[cmdStart]});
+  mnuFile->addSeparator();
+  // The hidden settings item has its own text; it shares the hidden tool button's action.
+  QAction* settingsItem = mnuFile->addAction("Se&ttings");
+  settingsItem->setVisible(false);
+  connect(settingsItem, &QAction::triggered, actSettings, &QAction::trigger);
+  mnuFile->addAction(Commands[cmdExit]);
+
+  mnuEdit = menuBar()->addMenu("&Edit");
+  mnuEdit->addActions({Commands[cmdCrop], Commands[cmdTrim], Commands[cmdWaterMark]});
+  mnuEdit->addSeparator();
+  mnuEdit->addActions({Commands[cmdCheckAll], Commands[cmdUncheckAll], Commands[cmdReverseCheck]});
+  mnuEdit->addSeparator();
+  mnuEdit->addActions({Commands[cmdCheck], Commands[cmdUncheck]});
+  connect(mnuEdit, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+
+  mnuTools = menuBar()->addMenu("&Tools");
+  mnuTools->addAction(actPreference);
+  mnuSkin = mnuTools->addMenu("&Skin");
+  for (int i = 0; i < kSkinCount; ++i) {
+    mnuSkins[i] = mnuSkin->addAction(Skin(i).Name);
+    mnuSkins[i]->setCheckable(true);
+    connect(mnuSkins[i], &QAction::triggered, this, [this, i] { SkinClick(i); });
+  }
+  connect(mnuSkin, &QMenu::aboutToShow, this, [this] {
+    const int current = Shell_.CurrentSkin();
+    for (int i = 0; i < kSkinCount; ++i) mnuSkins[i]->setChecked(i == current);
+  });
+
+  mnuHelp = menuBar()->addMenu("&Help");
+  const TGlobalObject& g = Shell_.Global();
+  connect(mnuHelp->addAction("&Help"), &QAction::triggered, this,
+          [&g] { platform::TShell::Open(g.HelpURL); });
+  connect(mnuHelp->addAction("&Web Site"), &QAction::triggered, this,
+          [&g] { platform::TShell::Open(g.HomeURL); });
+  connect(mnuHelp->addAction("&Support and Contact"), &QAction::triggered, this,
+          [] { platform::TShell::Open(kVendorSite); });
+  mnuHelp->addAction(actAbout);
+}
+
+void TfrmMain::BuildPopup() {
+  pmFiles = new QMenu(this);
+  pmFiles->addActions({Commands[cmdCrop], Commands[cmdTrim], Commands[cmdWaterMark]});
+  pmFiles->addSeparator();
+  pmFiles->addActions({Commands[cmdAdd], Commands[cmdRemove], Commands[cmdClear], Commands[cmdStart]});
+  pmFiles->addSeparator();
+  pmFiles->addAction(Commands[cmdVideoInfo]);
+  // While the pop-up is open its stricter rule holds; afterwards the window's again.
+  connect(pmFiles, &QMenu::aboutToShow, this, [this] { PreparePopup(); });
+  connect(pmFiles, &QMenu::aboutToHide, this, [this] { UpdateCommands(); });
+}
+
+void TfrmMain::UpdateCommands(TCommandContext context) {
+  const TCommandStates states = CommandStates(context, List_.Count(), List_.Selected());
+  for (int c = 0; c < cmdCount; ++c) Commands[c]->setEnabled(states[c]);
+}
+
+void TfrmMain::PreparePopup() { UpdateCommands(TCommandContext::Popup); }
+
+void TfrmMain::btnEditClick() {
+  pmFiles->popup(btnEdit->mapToGlobal(btnEdit->rect().bottomLeft()));
+}
+
+void TfrmMain::lvFilesMouseDown(const QPoint& globalPos) { pmFiles->popup(globalPos); }
+
+void TfrmMain::lvFilesDblClick() {
+  if (List_.Selected() >= 0) emit PlayRequested(List_.Selected());
+}
+
+void TfrmMain::btnAddClick() {
+  // The first Add of a session starts in the user's videos folder (or home); later ones where
+  // the last file was chosen.
+  if (AddFolder_.isEmpty()) {
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    AddFolder_ = QDir(videos).exists() ? videos : QDir::homePath();
+  }
+  QFileDialog dialog(this, "Open", AddFolder_);
+  // Qt's own dialog: its filters match extensions in any letter case (a camera's CLIP.MP4).
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilters(QString::fromStdString(AddDialogFilter()).split(";;"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  AddFolder_ = dialog.directory().absolutePath();
+  AddFiles(dialog.selectedFiles());
+}
+
+void TfrmMain::AddFiles(const QStringList& paths) {
+  // The libraries are needed to probe the files; without them nothing is added, silently.
+  if (!Engine_.LoadMediaLibraries(platform::ProgramFolder() + "LibAV")) return;
+  std::vector<std::string> files;
+  for (const QString& p : paths) files.push_back(p.toStdString());
+  const bool wasEmpty = List_.Count() == 0;
+  if (AddFilesToList(Engine_, List_, Shell_.Settings(), Store_, files) == 0) return;
+  // The first row of an empty list sets the columns up again.
+  if (wasEmpty) lvFiles->SetUpColumns();
+  FilesChanged(true);
+}
+
+void TfrmMain::OpenFiles(const QStringList& paths) {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  if (Batch_->State() != bsIdle) {
+    WaitingFiles_ += paths;
+    return;
+  }
+  AddFiles(paths);
+}
+
+void TfrmMain::btnRemoveClick() {
+  if (!List_.RemoveSelected()) return;
+  FilesChanged(true);
+}
+
+void TfrmMain::btnClearClick() {
+  if (List_.Count() == 0) return;
+  Engine_.ClearTasks();
+  List_.Clear();
+  FilesChanged(true);
+}
+
+void TfrmMain::btnStartClick() { Batch_->Start(); }
+
+void TfrmMain::mnuCheckAllClick() {
+  List_.CheckAll();
+  FilesChanged(false);
+}
+
+void TfrmMain::mnuUncheckAllClick() {
+  List_.UncheckAll();
+  FilesChanged(false);
+}
+
+void TfrmMain::mnuReverseCheckClick() {
+  List_.ReverseCheck();
+  FilesChanged(false);
+}
+
+void TfrmMain::mnuCheckClick() {
+  List_.CheckSelected(true);
+  FilesChanged(false);
+}
+
+void TfrmMain::mnuUncheckClick() {
+  List_.CheckSelected(false);
+  FilesChanged(false);
+}
+
+void TfrmMain::mnuAboutClick() {
+  if (!frmAbout) frmAbout = new TfrmAbout(Shell_.Global(), this);
+  frmAbout->exec();
+}
+
+void TfrmMain::FilesChanged(bool rowsAddedOrRemoved) {
+  if (rowsAddedOrRemoved) {
+    const int selected = List_.Selected();
+    Model_->Reload();
+    List_.Select(selected);  // the reset cleared the view's selection, not the list's
+    SyncSelection();
+  } else {
+    Model_->RowsChanged(0, List_.Count() - 1);
+  }
+  UpdateCommands();
+}
+
+void TfrmMain::SyncSelection() {
+  lvFiles->SelectRow(List_.Selected());
+  lvFiles->viewport()->update();
+}
+
+}  // namespace zanto::app

@@ -1,0 +1,170 @@
+// The main window's file list: removing, check commands, the enabling of the Edit and pop-up
+// menus, the pop-up and double click, and the rows' drawing.
+#include <QApplication>
+#include <QSignalSpy>
+
+#include "FileListWindowFixture.h"
+
+namespace zanto::app {
+namespace {
+
+using test::App;
+
+TEST_F(FileListWindowTest, RemoveSelectsTheRowThatTookThePlaceOrTheNewLast) {
+  struct Case {
+    int Rows, Selected;
+    std::vector<std::string> Left;
+    int SelectedAfter;
+  };
+  const Case cases[] = {
+      {3, 0, {"/v/1.mp4", "/v/2.mp4"}, 0},
+      {3, 1, {"/v/0.mp4", "/v/2.mp4"}, 1},
+      {3, 2, {"/v/0.mp4", "/v/1.mp4"}, 1},  // the last row: the new last is selected
+      {1, 0, {}, -1},
+      {2, -1, {"/v/0.mp4", "/v/1.mp4"}, -1},  // nothing selected: nothing removed
+  };
+  for (const Case& c : cases) {
+    window_.Files().Clear();
+    AddRows(c.Rows);
+    Select(c.Selected);
+    window_.btnRemoveClick();
+    EXPECT_EQ(Captions(), c.Left) << c.Rows << "/" << c.Selected;
+    EXPECT_EQ(window_.Files().Selected(), c.SelectedAfter) << c.Rows << "/" << c.Selected;
+    EXPECT_EQ(window_.lvFiles->SelectedRow(), c.SelectedAfter);
+    EXPECT_EQ(window_.lvFiles->model()->rowCount(), static_cast<int>(c.Left.size()));
+    if (c.SelectedAfter >= 0) {
+      EXPECT_EQ(window_.lvFiles->currentIndex().row(), c.SelectedAfter);  // the focus mark
+    }
+    EXPECT_EQ(window_.btnRemove->isEnabled(), c.SelectedAfter >= 0);
+  }
+}
+
+TEST_F(FileListWindowTest, CheckCommands) {
+  AddRows(4);
+  window_.Files().Row(1).Checked = false;
+  window_.Files().Row(2).Checked = false;
+  window_.FilesChanged(false);
+  Select(0);
+  window_.Commands[cmdReverseCheck]->trigger();
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, true, false}));
+  EXPECT_EQ(window_.lvFiles->model()->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+            Qt::Checked);
+  window_.Commands[cmdReverseCheck]->trigger();
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, true}));
+  Select(1);
+  window_.Commands[cmdCheck]->trigger();
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, true}));
+  window_.Commands[cmdUncheck]->trigger();
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, true}));
+  window_.Commands[cmdUncheckAll]->trigger();
+  EXPECT_EQ(Checks(), (std::vector<bool>(4, false)));
+  window_.Commands[cmdCheckAll]->trigger();
+  EXPECT_EQ(Checks(), (std::vector<bool>(4, true)));
+  // A click into a row's check box flips it; a click beside it does not.
+  const QRect cell = window_.lvFiles->visualRect(window_.lvFiles->model()->index(2, 0));
+  QTest::mouseClick(window_.lvFiles->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(8, cell.height() / 2));
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false, true}));
+  QTest::mouseClick(window_.lvFiles->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(60, cell.height() / 2));
+  EXPECT_FALSE(window_.Files().Row(2).Checked);
+  EXPECT_EQ(window_.Files().Selected(), 2);
+  // The space bar flips the row that has the focus, from any of its cells.
+  QTest::keyClick(window_.lvFiles, Qt::Key_Space);
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(FileListWindowTest, EditAndPopupMenusAreEnabledOnlyWithASelectedRow) {
+  const std::vector<std::string> allEdit = {"&Crop", "&Trim", "&Video Effect && Water Mark",
+                                            "&Check All", "&Uncheck All", "&Reverse Check",
+                                            "C&heck", "U&ncheck"};
+  const std::vector<std::string> allPopup = {"&Crop", "&Trim", "&Video Effect && Water Mark", "&Add",
+                                             "&Remove", "&Clear", "&Start", "Video Infomation"};
+  struct Case {
+    int Rows, Selected;
+    std::vector<std::string> Edit, Popup;
+  };
+  const Case cases[] = {{0, -1, {}, {"&Add"}}, {2, -1, {}, {"&Add"}}, {2, 1, allEdit, allPopup}};
+  for (const Case& c : cases) {
+    window_.Files().Clear();
+    AddRows(c.Rows);
+    Select(c.Selected);
+    emit window_.mnuEdit->aboutToShow();
+    EXPECT_EQ(Enabled(window_.mnuEdit), c.Edit) << c.Rows << "/" << c.Selected;
+    emit window_.pmFiles->aboutToShow();
+    EXPECT_EQ(Enabled(window_.pmFiles), c.Popup) << c.Rows << "/" << c.Selected;
+    emit window_.pmFiles->aboutToHide();
+    // Outside the pop-up, the tool buttons follow the window's rule again.
+    EXPECT_TRUE(window_.btnStart->isEnabled());
+    EXPECT_EQ(window_.btnClear->isEnabled(), c.Rows > 0);
+  }
+  // One action per command: menu item, tool button and pop-up entry are the same.
+  EXPECT_EQ(window_.btnAdd->defaultAction(), window_.Commands[cmdAdd]);
+  EXPECT_TRUE(window_.pmFiles->actions().contains(window_.Commands[cmdAdd]));
+  EXPECT_TRUE(window_.mnuFile->actions().contains(window_.Commands[cmdAdd]));
+  EXPECT_EQ(window_.btnStart2->defaultAction(), window_.btnStart->defaultAction());
+}
+
+TEST_F(FileListWindowTest, ARightPressSelectsTheRowAndOpensThePopup) {
+  AddRows(3);
+  QTest::mousePress(window_.lvFiles->viewport(), Qt::RightButton, {}, CellCentre(1, 2));
+  EXPECT_TRUE(test::WaitFor([&] { return window_.pmFiles->isVisible(); }));
+  EXPECT_EQ(window_.Files().Selected(), 1);
+  EXPECT_EQ(Enabled(window_.pmFiles).size(), 8u);
+  window_.pmFiles->hide();
+  EXPECT_TRUE(test::WaitFor([&] { return !window_.pmFiles->isVisible(); }));
+  // The Edit tool button opens the same menu below its left bottom corner.
+  window_.btnEdit->click();
+  EXPECT_TRUE(test::WaitFor([&] { return window_.pmFiles->isVisible(); }));
+  EXPECT_EQ(window_.pmFiles->pos(), window_.btnEdit->mapToGlobal(window_.btnEdit->rect().bottomLeft()));
+  window_.pmFiles->hide();
+}
+
+TEST_F(FileListWindowTest, ADoubleClickOnASelectedRowAsksThePreviewToPlayIt) {
+  AddRows(2);
+  QSignalSpy play(&window_, &TfrmMain::PlayRequested);
+  QWidget* viewport = window_.lvFiles->viewport();
+  // Below the rows: nothing selected, nothing to play.
+  const QPoint empty(CellCentre(1, 2).x(), viewport->height() - 5);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+  EXPECT_EQ(play.count(), 0);
+  // A person's double click: press and release, then the second press as a double click.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, CellCentre(1, 2));
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, CellCentre(1, 2));
+  ASSERT_EQ(play.count(), 1);
+  EXPECT_EQ(play.at(0).at(0).toInt(), 1);
+}
+
+TEST_F(FileListWindowTest, RowsAreDrawnInTheThemesColours) {
+  AddRows(3);
+  window_.Files().Row(1).Checked = false;
+  window_.FilesChanged(false);
+  Select(2);
+  window_.SkinClick(4);  // "Red"
+  // The new palette reaches the widgets through the event loop.
+  ASSERT_TRUE(test::WaitFor([&] {
+    return window_.lvFiles->palette().color(QPalette::AlternateBase) == QColor(0xF7E1E1);
+  }));
+  const QImage image = window_.lvFiles->viewport()->grab().toImage();
+  const auto colour = [&](int row, int column, QPoint offset = {}) {
+    return QColor(image.pixel(CellCentre(row, column) + offset)).rgb() & 0xFFFFFF;
+  };
+  EXPECT_EQ(colour(0, 4), 0xFFFFFFu);  // even row
+  EXPECT_EQ(colour(1, 4), 0xF7E1E1u);  // odd row in "Red"
+  const QRgb selectedFill = window_.lvFiles->hasFocus() ? 0xB9CCEC : 0xE5ECF8;
+  EXPECT_EQ(colour(2, 4), selectedFill);
+  const QRgb selectedFrame = window_.lvFiles->hasFocus() ? 0x7AA0DA : 0x98B5E2;
+  const QRect cell = window_.lvFiles->visualRect(window_.lvFiles->model()->index(2, 4));
+  EXPECT_EQ(QColor(image.pixel(cell.center().x(), cell.top())).rgb() & 0xFFFFFF, selectedFrame);
+  // Check boxes: a black frame in every row, the tick only in checked ones.
+  for (int row = 0; row < 3; ++row) {
+    const QRect first = window_.lvFiles->visualRect(window_.lvFiles->model()->index(row, 0));
+    EXPECT_EQ(QColor(image.pixel(first.left() + 3, first.center().y())).rgb() & 0xFFFFFF, 0u) << row;
+    const QRgb tick = QColor(image.pixel(first.left() + 6, first.top() + 10)).rgb() & 0xFFFFFF;
+    EXPECT_EQ(tick == 0, window_.Files().Row(row).Checked) << row;
+  }
+  window_.SkinClick(0);
+}
+
+
+}  // namespace
+}  // namespace zanto::app
