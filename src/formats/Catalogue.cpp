@@ -122,7 +122,15 @@ bool TFormatCatalogue::ChooseFormat(int position) {
   if (position < 0 || position >= static_cast<int>(Entries_.size())) return false;
   const auto& entry = Entries_[position];
   if (!entry.Info.IsFormat) return false;
+  // Stored first: a failed write leaves the window on its previous format.
   Store_.SetCurrentFormat(entry.Info.Code, entry.Text);
+  return PickFormat(position);
+}
+
+bool TFormatCatalogue::PickFormat(int position) {
+  if (position < 0 || position >= static_cast<int>(Entries_.size())) return false;
+  const auto& entry = Entries_[position];
+  if (!entry.Info.IsFormat) return false;
   CurrentFormatName = entry.Text;
   CurrentFormatCode = std::to_string(entry.Info.Code);
   FormatBoxText = entry.Text;

@@ -52,6 +52,9 @@ class TFormatCatalogue {
   // Makes the format row at position the current format: stores FormatName and FormatCode,
   // updates CurrentFormatName/Code and the box. False (nothing changes) for a header.
   bool ChooseFormat(int position);
+  // The same without storing anything: the settings dialog's pick, which only becomes the
+  // program's format when the dialog is confirmed.
+  bool PickFormat(int position);
 
   // The entry whose text equals text with blanks trimmed, without regard to case; -1 if none.
   int FindEntry(const std::string& text) const;
