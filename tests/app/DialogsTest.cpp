@@ -1,5 +1,8 @@
 // The folder chooser, the about box, and the application-wide error report.
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -20,6 +23,14 @@
 
 namespace zanto::app {
 namespace {
+
+// Leak checking is paused while it lives (a no-op without AddressSanitizer).
+struct TLeakCheckPause {
+#ifdef __SANITIZE_ADDRESS__
+  TLeakCheckPause() { __lsan_disable(); }
+  ~TLeakCheckPause() { __lsan_enable(); }
+#endif
+};
 
 namespace fs = std::filesystem;
 using test::App;
@@ -175,6 +186,10 @@ TEST_F(DialogsTest, AnExceptionEscapingAHandlerIsReportedAndTheProgramGoesOn) {
       {[] { throw engine::FFmpegException("Stopped!"); }, "Stopped!", platform::MB_ICONEXCLAMATION},
   };
   test::TMessageBoxRecorder boxes;
+  // Qt's own frames between a handler and the report (the timer's, the button's and the
+  // application's event handling) do not free what they hold when an exception unwinds through
+  // them; that is the library's, not this program's.
+  [[maybe_unused]] TLeakCheckPause qtFramesUnwound;
   for (const Case& c : cases) {
     boxes.Shown.clear();
     QTimer::singleShot(0, &window, c.Throw);

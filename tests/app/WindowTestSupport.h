@@ -40,7 +40,10 @@ bool WaitFor(Done done, int timeoutMs = 30000) {
 }
 
 // Runs `open`, which shows a modal dialog and returns once it closes, and works that dialog
-// with `act` as soon as it is the active modal window. Returns whether `act` ran.
+// with `act` as soon as it is the active modal window and has the keyboard (on a loaded
+// machine the window system activates it a while after it shows). A dialog that `act` left
+// open (a failed assertion returns early) is closed, so the test ends instead of waiting.
+// Returns whether `act` ran.
 template <class Dialog>
 bool WorkModalDialog(const std::function<void()>& open, const std::function<void(Dialog&)>& act) {
   bool acted = false;
@@ -48,8 +51,13 @@ bool WorkModalDialog(const std::function<void()>& open, const std::function<void
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
     if (acted || !dialog) return;
+    if (QApplication::activeWindow() != dialog) {
+      dialog->activateWindow();
+      return;
+    }
     acted = true;
     act(*dialog);
+    if (dialog->isVisible()) dialog->close();
   });
   poll.start(20);
   open();
