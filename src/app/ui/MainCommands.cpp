@@ -10,6 +10,9 @@
 #include "app/ui/FileListModel.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/MainWindow.h"
+#include "formats/ui/FormatChooser.h"
+#include "formats/ui/ParameterGroups.h"
+#include "formats/ui/SettingsWindow.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 
@@ -39,6 +42,7 @@ void TfrmMain::BuildActions() {
   make(cmdUncheck, "U&ncheck", &TfrmMain::mnuUncheckClick);
   actSettings = new QAction("&Settings", this);
   actSettings->setVisible(false);
+  connect(actSettings, &QAction::triggered, this, [this] { btnSettingsClick(); });
   actPreference = new QAction("&Preference", this);
   actAbout = new QAction("&About", this);
   connect(actAbout, &QAction::triggered, this, [this] { mnuAboutClick(); });
@@ -168,7 +172,24 @@ void TfrmMain::btnClearClick() {
   FilesChanged(true);
 }
 
-void TfrmMain::btnStartClick() { Batch_->Start(); }
+void TfrmMain::btnStartClick() {
+  // A size typed into Frame Size is checked and stored before any option is built from it.
+  Panel_.cmbVideoSizeExit();
+  Panel->ShowControls();
+  Batch_->Start();
+}
+
+void TfrmMain::btnSettingsClick() {
+  Catalogue_.SaveCollapseState();
+  if (!frmSettings)
+    frmSettings = new formats::TfrmSettings(Store_, Catalogue_, Shell_.Global().AppTitle, this);
+  if (frmSettings->exec() != QDialog::Accepted) return;
+  // Ok rebuilt the catalogue. The panel reads the stored choice again even when the format box
+  // keeps its text: the dialog may have changed that format's choice.
+  const bool reloads = frmSettings->MainBoxChanged;
+  Chooser->CatalogueBuilt();
+  if (!reloads) LoadFormatIntoPanel();
+}
 
 void TfrmMain::mnuCheckAllClick() {
   List_.CheckAll();

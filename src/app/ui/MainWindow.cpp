@@ -18,6 +18,9 @@
 #include "app/ui/FileListModel.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/SkinPalette.h"
+#include "formats/CatalogueTables.h"
+#include "formats/ui/FormatChooser.h"
+#include "formats/ui/ParameterGroups.h"
 
 namespace zanto::app {
 namespace {
@@ -29,6 +32,10 @@ QGroupBox* PanelPlace(const QString& title, QWidget* parent, int width, int heig
   if (height > 0) group->setFixedHeight(height);
   return group;
 }
+
+constexpr formats::TParameterGroupsLayout kPanelLayout{374, 102, 102, 90};
+// The hidden format list holds this many captions, taken from the start of the catalogue.
+constexpr int kHiddenFormatCount = 57;
 
 }  // namespace
 
@@ -82,6 +89,10 @@ TfrmMain::~TfrmMain() {
   // the view lets go of the model first, so nothing reads rows that are gone.
   lvFiles->setModel(nullptr);
   delete Model_;
+  // The chooser and the parameter groups forward to the catalogue and the panel, which are
+  // members and go first: they stop watching the program's events before that.
+  delete Chooser;
+  delete Panel;
 }
 
 QWidget* TfrmMain::BuildToolButtons() {
@@ -122,12 +133,14 @@ QWidget* TfrmMain::BuildListAndPanels() {
   Model_ = new TFileListModel(List_, this);
   lvFiles->setModel(Model_);
   grpPreview = PanelPlace(QString(), area, 262, 0);
-  grpVideoOptions = PanelPlace("Video Options", area, 0, 96);
-  grpAudioOptions = PanelPlace("Audio Options", area, 0, 96);
-  grid->addWidget(lvFiles, 0, 0, 1, 2);
-  grid->addWidget(grpPreview, 0, 2, 2, 1);
-  grid->addWidget(grpVideoOptions, 1, 0);
-  grid->addWidget(grpAudioOptions, 1, 1);
+  BuildParameterGroups(area);
+  auto* groups = new QHBoxLayout;
+  groups->setSpacing(4);
+  groups->addWidget(grpVideoOptions);
+  groups->addWidget(grpAudioOptions);
+  grid->addWidget(lvFiles, 0, 0);
+  grid->addWidget(grpPreview, 0, 1);
+  grid->addLayout(groups, 1, 0, 1, 2);
   grid->setRowStretch(0, 1);
 
   connect(lvFiles->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -145,10 +158,7 @@ QWidget* TfrmMain::BuildOutputGroup() {
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(8, 6, 8, 6);
   grid->addWidget(new QLabel("Output Format:", group), 0, 0);
-  // The format box, its drop button and "Default" take this place.
-  auto* formatPlace = new QWidget(group);
-  formatPlace->setFixedHeight(24);
-  grid->addWidget(formatPlace, 0, 1, 1, 3);
+  grid->addWidget(BuildFormatRow(group), 0, 1, 1, 3);
   grid->addWidget(new QLabel("Output Directory:", group), 1, 0);
   edDirectory = new QLineEdit(group);
   edDirectory->setObjectName("edDirectory");
@@ -173,6 +183,88 @@ QWidget* TfrmMain::BuildOutputGroup() {
   return group;
 }
 
+QWidget* TfrmMain::BuildFormatRow(QWidget* parent) {
+  auto* place = new QWidget(parent);
+  auto* row = new QHBoxLayout(place);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  Chooser = new formats::TFormatChooser(Catalogue_, formats::TListPlacement::Upward, this);
+  row->addWidget(Chooser, 1);
+  btnDefault = new QToolButton(place);
+  btnDefault->setObjectName("btnDefault");
+  btnDefault->setText("Default");
+  btnDefault->setMinimumWidth(64);
+  row->addWidget(btnDefault);
+  cbOutputFormat = new QComboBox(place);
+  cbOutputFormat->setObjectName("cbOutputFormat");
+  for (const auto& category : formats::VideoConverterCatalogue())
+    for (const auto& caption : category.Rows)
+      if (cbOutputFormat->count() < kHiddenFormatCount)
+        cbOutputFormat->addItem(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())));
+  cbOutputFormat->hide();
+
+  // Opening the list selects the stored format; the double click and the arrow button also
+  // put its name into the box.
+  Chooser->OnOpening = [this](bool putIntoBox) {
+    const std::string name = Store_.CurrentFormatName(formats::TFormatCatalogue::kDefaultFormatName);
+    if (putIntoBox) Catalogue_.FormatBoxText = name;
+    Catalogue_.SelectedIndex = Catalogue_.FindEntry(name);
+  };
+  Chooser->OnChoose = [this](int position) { Catalogue_.ChooseFormat(position); };
+  connect(Chooser, &formats::TFormatChooser::FormatBoxChanged, this, [this] { LoadFormatIntoPanel(); });
+  connect(btnDefault, &QToolButton::clicked, this, [this] { btnDefaultClick(); });
+  return place;
+}
+
+void TfrmMain::BuildParameterGroups(QWidget* parent) {
+  Panel = new formats::TParameterGroups(Panel_.Controls, Shell_.Global().AppTitle, kPanelLayout, parent);
+  grpVideoOptions = Panel->grpbxVideo;
+  grpAudioOptions = Panel->grpbxAudio;
+  using formats::TParameterEvent;
+  Panel->OnEvent = [this](formats::TParameter which, TParameterEvent event) {
+    auto& p = Panel_;
+    // Frame Size stores when an entry is picked or the field is left; the other editable
+    // fields on every change; the lists when an entry is picked.
+    switch (which) {
+      case formats::prVideoSize:
+        if (event == TParameterEvent::Picked) p.cmbVideoSizeSelect();
+        else if (event == TParameterEvent::Left) p.cmbVideoSizeExit();
+        return;
+      case formats::prVideoBitRate:
+        if (event != TParameterEvent::Left) p.cmbVideoBitRateChange();
+        return;
+      case formats::prSampleRate:
+        if (event != TParameterEvent::Left) p.cmbSamplerateChange();
+        return;
+      case formats::prAudioBitRate:
+        if (event != TParameterEvent::Left) p.cmbAudioBitRateChange();
+        return;
+      default:
+        break;
+    }
+    if (event != TParameterEvent::Picked) return;
+    switch (which) {
+      case formats::prVideoEncoder: p.cmbVideoEncoderChange(); break;
+      case formats::prFrameRate: p.cmbFrameRateChange(); break;
+      case formats::prZoom: p.cmbZoomChange(); break;
+      case formats::prAudioEncoder: p.cmbAudioEncoderChange(); break;
+      case formats::prChannel: p.cmbChannelChange(); break;
+      case formats::prVolume: p.cmbVolumeChange(); break;
+      default: break;
+    }
+  };
+}
+
+void TfrmMain::LoadFormatIntoPanel() {
+  Panel_.LoadFormatIntoPanel();
+  Panel->ShowControls();
+}
+
+void TfrmMain::btnDefaultClick() {
+  Panel_.RestorePresetDefaults();
+  Panel->ShowControls();
+}
+
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   FormShow();
@@ -192,6 +284,11 @@ void TfrmMain::FormShow() {
     edDirectory->setText(QString::fromStdString(state.OutputDir));
   }
   setWindowTitle(QString::fromStdString(state.Caption));
+  // The current format, the catalogue and, when the box shows another format, the panel.
+  Catalogue_.LoadCurrentFormat();
+  Catalogue_.BuildCatalogue();
+  Chooser->CatalogueBuilt();
+  cbOutputFormat->setCurrentIndex(Shell_.Settings().OutPutFormat());
   lvFiles->SetUpColumns();
   Batch_->ResetLastPreview();
   const int current = Shell_.CurrentSkin();
@@ -234,6 +331,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  Catalogue_.SaveCollapseState();
   // The batch's exit share: no more engine events into this window, every task stopped.
   Batch_->Detach();
   event->accept();

@@ -4,6 +4,7 @@
 // QAction shared by its menu item, tool button and pop-up entry; its handler forwards to the
 // file list, the shell and the batch driver, which hold the rules.
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -18,8 +19,18 @@
 #include "app/FileList.h"
 #include "app/MainShell.h"
 #include "engine/FFmpegEngine.h"
+#include "formats/Catalogue.h"
 #include "formats/FormatStore.h"
+#include "formats/ParameterPanel.h"
 
+namespace zanto::app {
+
+}  // namespace zanto::app
+namespace zanto::formats {
+class TFormatChooser;
+class TParameterGroups;
+class TfrmSettings;
+}  // namespace zanto::formats
 namespace zanto::app {
 
 class TFileListModel;
@@ -49,6 +60,10 @@ class TfrmMain : public QMainWindow {
   QGroupBox* grpPreview;
   QGroupBox* grpVideoOptions;
   QGroupBox* grpAudioOptions;
+  formats::TFormatChooser* Chooser;  // edt1, imgbtn1 and lst1
+  formats::TParameterGroups* Panel;  // the controls of the two parameter groups
+  QToolButton* btnDefault;
+  QComboBox* cbOutputFormat;         // hidden
   QLineEdit* edDirectory;
   QToolButton* btnBrows;
   QToolButton* btnOpen;
@@ -69,6 +84,11 @@ class TfrmMain : public QMainWindow {
   // The dialogs, made on first use.
   TfrmAbout* frmAbout = nullptr;
   TfmDirectory* fmDirectory = nullptr;
+  formats::TfrmSettings* frmSettings = nullptr;
+
+  formats::TFormatCatalogue& Catalogue() { return Catalogue_; }
+  formats::TParameterPanel& ParameterPanel() { return Panel_; }
+  formats::TFormatStore& Store() { return Store_; }
 
   // Handlers.
   void FormShow();
@@ -77,6 +97,10 @@ class TfrmMain : public QMainWindow {
   void btnClearClick();
   void btnEditClick();
   void btnStartClick();
+  // The hidden "&Settings" command: the settings dialog, modally.
+  void btnSettingsClick();
+  void btnDefaultClick();
+  void LoadFormatIntoPanel();
   void mnuCheckAllClick();
   void mnuUncheckAllClick();
   void mnuReverseCheckClick();
@@ -118,6 +142,8 @@ class TfrmMain : public QMainWindow {
   QWidget* BuildToolButtons();
   QWidget* BuildOutputGroup();
   QWidget* BuildListAndPanels();
+  QWidget* BuildFormatRow(QWidget* parent);
+  void BuildParameterGroups(QWidget* parent);
   void BuildActions();
   void BuildMenus();
   void BuildPopup();
@@ -125,6 +151,8 @@ class TfrmMain : public QMainWindow {
 
   TMainShell Shell_;
   formats::TFormatStore Store_;
+  formats::TFormatCatalogue Catalogue_{Store_};
+  formats::TParameterPanel Panel_{Store_, Catalogue_, Shell_.Global().AppTitle};
   engine::TFFmpegEngine Engine_;
   TFileList List_;
   std::unique_ptr<TBatchDriver> Batch_;

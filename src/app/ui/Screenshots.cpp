@@ -1,8 +1,10 @@
 // Renders every window of the program in each of the seven themes into PNG files, without a
 // display (QT_QPA_PLATFORM=offscreen), so that anyone can look at them: the main window with
-// rows in its list, its menus, the about box and the folder chooser.
+// rows in its list, its menus, the format chooser open upward, the about box, the folder chooser
+// and the settings dialog with its chooser open downward.
 //   zanto-screenshots OUTPUT_FOLDER
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QPainter>
@@ -15,6 +17,9 @@
 #include "app/ui/DirectoryWindow.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/MainWindow.h"
+#include "formats/ui/FormatChooser.h"
+#include "formats/ui/FormatList.h"
+#include "formats/ui/SettingsWindow.h"
 #include "platform/Paths.h"
 
 namespace zanto::app {
@@ -88,6 +93,9 @@ int Run(int argc, char** argv) {
   }
   // A program folder of its own: the user's settings are neither read nor changed.
   QTemporaryDir programFolder;
+  // The shipped presets, so that the panels show their lists.
+  QFile::copy(QString::fromStdString(platform::ProgramFolder() + "zantowmvmp4format.ini"),
+              programFolder.filePath("zantowmvmp4format.ini"));
   platform::SetProgramFolder(programFolder.path().toStdString());
 
   TfrmMain window;
@@ -104,6 +112,13 @@ int Run(int argc, char** argv) {
   window.lvFiles->setFocus();
 
   TfrmAbout about(window.Shell().Global(), &window);
+  formats::TfrmSettings settings(window.Store(), window.Catalogue(), window.Shell().Global().AppTitle,
+                                 &window);
+  // Open the first category, so that the lists show format rows under their headers.
+  const auto expandFirst = [](formats::TFormatCatalogue& catalogue, formats::TFormatList& list) {
+    catalogue.Expand(catalogue.FindEntry("Apple iPod"));
+    list.EntriesChanged();
+  };
   TfmDirectory chooser(window.Shell().Global().AppTitle, &window);
 
   bool ok = true;
@@ -115,6 +130,11 @@ int Run(int argc, char** argv) {
     QDir().mkpath(folder);
     ok = Save(WithCaption(window), folder, "main") && ok;
     ok = Save(Menus(window), folder, "main-menus") && ok;
+    window.Chooser->imgbtn1Click();
+    expandFirst(window.Catalogue(), *window.Chooser->lst1);
+    Pump(50);
+    ok = Save(WithCaption(window), folder, "main-chooser") && ok;
+    window.Chooser->CloseList();
     about.show();
     Pump(50);
     ok = Save(WithCaption(about), folder, "about") && ok;
@@ -123,6 +143,14 @@ int Run(int argc, char** argv) {
     Pump(400);  // the folder tree fills in the background
     ok = Save(WithCaption(chooser), folder, "folder-chooser") && ok;
     chooser.hide();
+    settings.show();
+    Pump(50);
+    ok = Save(WithCaption(settings), folder, "settings") && ok;
+    settings.Chooser->imgbtn1Click();
+    expandFirst(settings.Model.Catalogue, *settings.Chooser->lst1);
+    Pump(50);
+    ok = Save(WithCaption(settings), folder, "settings-chooser") && ok;
+    settings.hide();
   }
   window.Shell().SetExitWithoutAsking(true);
   window.close();
