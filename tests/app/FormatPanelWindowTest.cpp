@@ -1,9 +1,13 @@
 // The main window's parameter panel through its widgets: typing with the key filters, leaving
 // Frame Size, picks that store at once, the groups following the encoder lists, and a batch
 // that converts with what the panel stored.
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStringListModel>
 
 #include "FormatWindowFixture.h"
+#include "formats/ui/ListComboDelegate.h"
 #include "support/FFprobe.h"
 
 namespace zanto::app {
@@ -90,6 +94,54 @@ TEST_F(FormatWindowTest, ListPicksStoreAtOnceAndDefaultRestoresThePreset) {
   EXPECT_EQ(Choice(1, "paraZoom"), "full");
   EXPECT_EQ(zoom->currentText(), "Full Screen");
   EXPECT_TRUE(boxes.Shown.empty());
+}
+
+// The list combos draw their entries themselves; the editable ones leave it to the system.
+TEST_F(FormatWindowTest, TheListCombosDrawTheirEntries) {
+  EXPECT_EQ(dynamic_cast<formats::TListComboDelegate*>(W().Panel->cmbVideoSize->itemDelegate()), nullptr);
+  for (auto* combo : {W().Panel->cmbVideoEncoder, W().Panel->cmbFrameRate, W().Panel->cmbZoom,
+                      W().Panel->cmbAudioEncoder, W().Panel->cmbChannel, W().Panel->cmbVolume}) {
+    SCOPED_TRACE(combo->objectName().toStdString());
+    auto* delegate = dynamic_cast<formats::TListComboDelegate*>(combo->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    ASSERT_GT(combo->count(), 0);
+    const QModelIndex entry = combo->model()->index(0, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(combo);
+    option.rect = QRect(0, 0, 90, 18);
+    EXPECT_EQ(delegate->sizeHint(option, entry).height(), 18);
+    const auto draw = [&](QStyle::State state) {
+      QImage picture(90, 18, QImage::Format_RGB32);
+      picture.fill(Qt::red);
+      option.state = QStyle::State_Enabled | state;
+      QPainter painter(&picture);
+      delegate->paint(&painter, option, entry);
+      return picture;
+    };
+    // The highlighted entry: a frame, light blue inside it, everywhere the text leaves free.
+    const QImage highlighted = draw(QStyle::State_Selected);
+    EXPECT_EQ(highlighted.pixel(0, 0) & 0xFFFFFF, 0x7AA0DAu);
+    EXPECT_EQ(highlighted.pixel(89, 17) & 0xFFFFFF, 0x7AA0DAu);
+    EXPECT_EQ(highlighted.pixel(1, 1) & 0xFFFFFF, 0xB9CCECu);
+    const QImage plain = draw(QStyle::State_None);
+    EXPECT_EQ(plain.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(plain.pixel(1, 1) & 0xFFFFFF, 0xFFFFFFu);
+  }
+  // A text too long for the entry ends in an ellipsis instead of running over the edge.
+  QStringListModel words({QString(60, 'W')});
+  auto* delegate = static_cast<formats::TListComboDelegate*>(W().Panel->cmbZoom->itemDelegate());
+  QStyleOptionViewItem option;
+  option.initFrom(W().Panel->cmbZoom);
+  option.rect = QRect(0, 0, 90, 18);
+  QImage picture(90, 18, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    delegate->paint(&painter, option, words.index(0, 0));
+  }
+  for (int y = 0; y < 18; ++y) {
+    EXPECT_EQ(picture.pixel(88, y) & 0xFFFFFF, 0xFFFFFFu) << "text reaches the right edge at " << y;
+  }
 }
 
 TEST_F(FormatWindowTest, AnAudioFormatDisablesAndGreysTheVideoGroup) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "formats/ParameterChecks.h"
+#include "formats/ui/ListComboDelegate.h"
 #include "platform/MessageBox.h"
 
 namespace zanto::formats {
@@ -79,6 +80,9 @@ TParameterGroups::TParameterGroups(TParameterControls& controls, std::string app
         Model(which).Type(text.toStdString());
         Forward(which, TParameterEvent::Typed);
       });
+    } else {
+      // The program draws the entries of the lists that only offer a choice.
+      combo->setItemDelegate(new TListComboDelegate(combo));
     }
     combo->installEventFilter(this);
     connect(combo, &QComboBox::activated, this, [this, which = def.Which](int index) {
