@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "formats/CatalogueTables.h"
+#include "formats/TextCase.h"
 
 namespace zanto::formats {
 namespace {
@@ -15,12 +16,6 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/NumberText.h"
+#include "formats/TextCase.h"
 
 namespace zanto::formats {
 namespace {
@@ -48,12 +49,6 @@ constexpr struct {
 
 constexpr const char* kZoomNames[] = {"full", "lbox", "pan", "center"};
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
 
 template <size_t N>
 std::optional<std::string> Lookup(const TNamePair (&table)[N], const std::string& display) {

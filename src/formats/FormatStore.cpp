@@ -5,6 +5,7 @@
 
 #include "formats/ChoiceTables.h"
 #include "formats/NumberText.h"
+#include "formats/TextCase.h"
 
 namespace zanto::formats {
 namespace {
@@ -31,11 +32,6 @@ bool EmptyMeansNoList(TPresetList list) {
   }
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "formats/NumberText.h"
+#include "formats/TextCase.h"
 
 namespace zanto::formats {
 namespace {
@@ -38,10 +39,7 @@ void ApplyH264Extras(const TFormatStore& store, int code, engine::TOutputOptions
     AddLine(out.ExtOptions, "coder=" + std::to_string(coder));
   if (const auto qscale = Number(Extra(store, code, "paraQscale"), 1); qscale > 0)
     AddLine(out.ExtOptions, "qscale=" + std::to_string(qscale));
-  std::string bitExact = Extra(store, code, "paraBitExact");
-  std::transform(bitExact.begin(), bitExact.end(), bitExact.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (bitExact == "true") AddLine(out.ExtOptions, "flags=+bitexact");
+  if (SameText(Extra(store, code, "paraBitExact"), "true")) AddLine(out.ExtOptions, "flags=+bitexact");
   if (const auto maxRate = Number(Extra(store, code, "paraMaxBitrate"), 1); maxRate > 0)
     out.VideoMaxRate = ClampToInt(maxRate * 1000);
   if (const auto bufferSize = Number(Extra(store, code, "paraBufferSize"), 1); bufferSize > 0)

@@ -6,6 +6,7 @@
 
 #include "formats/H264Extras.h"
 #include "formats/NumberText.h"
+#include "formats/TextCase.h"
 #include "formats/VideoGeometry.h"
 
 namespace zanto::formats {
@@ -13,11 +14,6 @@ namespace {
 
 using engine::TOutputOptions;
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");

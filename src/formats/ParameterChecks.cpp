@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "formats/NumberText.h"
+#include "formats/TextCase.h"
 #include "platform/MessageBox.h"
 
 namespace zanto::formats {
@@ -13,11 +14,6 @@ constexpr const char* kAsSource = "as source";
 
 bool IsDigit(char32_t key) { return key >= U'0' && key <= U'9'; }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // An odd size loses its odd unit toward zero; a size that ends at 0 becomes 2.
 int EvenSize(int size) {

@@ -4,16 +4,11 @@
 #include <cctype>
 
 #include "formats/ChoiceTables.h"
+#include "formats/TextCase.h"
 
 namespace zanto::formats {
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
 
 void SetGroup(std::initializer_list<TComboModel*> group, bool usable) {
   for (auto* combo : group) {
