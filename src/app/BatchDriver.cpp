@@ -144,6 +144,7 @@ bool TBatchDriver::Start() {
   Progress_.TaskIndex = -1;
   Progress_.FileBar = 0;
   Progress_.Fps = -1;
+  Progress_.SecondsLeft.reset();
   Progress_.CurrentDurationUs = 0;
   Progress_.TotalDurationUs = -1;
   Progress_.Labels = {};
@@ -212,8 +213,11 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
 void TBatchDriver::HandleProgress(const engine::TProgressInfo& info) {
   if (info.TaskIndex < 0 || info.TaskIndex >= static_cast<int>(CheckedRows_.size())) return;
   TFileRow& row = List_.Row(CheckedRows_[static_cast<size_t>(info.TaskIndex)]);
+  const auto now = TTimeLeftEstimate::Clock::now();
+  if (info.TaskIndex != Progress_.TaskIndex) TimeLeft_.Restart(now, info.CurrentDuration);
   Progress_.TaskIndex = info.TaskIndex;
   Progress_.Fps = info.FPS;
+  Progress_.SecondsLeft = TimeLeft_.SecondsLeft(now, info.CurrentDuration, info.TotalDuration);
   Progress_.CurrentDurationUs = info.CurrentDuration;
   Progress_.TotalDurationUs = info.TotalDuration;
   if (auto percent = ProgressPercent(info.CurrentDuration, info.TotalDuration)) {
@@ -287,6 +291,7 @@ void TBatchDriver::AfterConversion() {
 void TBatchDriver::Pause() {
   if (State_ != bsConverting) return;
   Engine_.Pause();
+  TimeLeft_.Pause(TTimeLeftEstimate::Clock::now());
   State_ = bsPaused;
   Progress_.PauseEnabled = false;
   Progress_.ResumeEnabled = true;
@@ -296,6 +301,7 @@ void TBatchDriver::Pause() {
 void TBatchDriver::Resume() {
   if (State_ != bsPaused) return;
   Engine_.Resume();
+  TimeLeft_.Resume(TTimeLeftEstimate::Clock::now());
   State_ = bsConverting;
   Progress_.PauseEnabled = true;
   Progress_.ResumeEnabled = false;

@@ -29,7 +29,8 @@ enum TBatchState { bsIdle, bsPreparing, bsConverting, bsPaused, bsStopping };
 struct TProgressModel {
   int TaskIndex = -1;
   int FileBar = 0;  // 0..100
-  int Fps = -1;
+  int Fps = -1;                          // frames per second of the running task; -1 unknown
+  std::optional<int64_t> SecondsLeft;    // of the running task, once it can be estimated
   int64_t CurrentDurationUs = 0;
   int64_t TotalDurationUs = -1;
   TProgressLabels Labels;
@@ -127,11 +128,12 @@ class TBatchDriver {
   std::vector<TTaskResult> Results_;
   std::vector<TTaskResult> SkippedResults_;
   TProgressModel Progress_;
+  TTimeLeftEstimate TimeLeft_;
   platform::TBitmap24 LastPreview_;
   // Set while the driver lives; queued terminate handling checks it before touching anything.
   std::shared_ptr<bool> Alive_ = std::make_shared<bool>(true);
-  int InEngineEvent_ = 0;
-  bool BatchEndPending_ = false;  // the engine said the batch ended; some task ends may follow  // depth of synchronised engine events now running (main thread)
+  int InEngineEvent_ = 0;  // depth of synchronised engine events now running (main thread)
+  bool BatchEndPending_ = false;  // the engine said the batch ended; some task ends may follow
 };
 
 // The engine's thread priority for the settings key "priority" (0 idle, 1 normal, 2 lower,

@@ -1,6 +1,7 @@
 #include "app/ProgressText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace zanto::app {
@@ -42,6 +43,36 @@ std::string FirstCharacters(const std::string& text, size_t n) {
 std::string ShortFileLabel(const std::string& caption) {
   if (CharacterCount(caption) <= 50) return caption;
   return FirstCharacters(caption, 44) + ".." + std::filesystem::path(caption).extension().string();
+}
+
+void TTimeLeftEstimate::Restart(Clock::time_point now, int64_t currentDurationUs) {
+  Start_ = now;
+  StartUs_ = currentDurationUs;
+  PausedFor_ = {};
+  Paused_ = false;
+}
+
+void TTimeLeftEstimate::Pause(Clock::time_point now) {
+  if (Paused_) return;
+  Paused_ = true;
+  PausedAt_ = now;
+}
+
+void TTimeLeftEstimate::Resume(Clock::time_point now) {
+  if (!Paused_) return;
+  Paused_ = false;
+  PausedFor_ += now - PausedAt_;
+}
+
+std::optional<int64_t> TTimeLeftEstimate::SecondsLeft(Clock::time_point now, int64_t currentDurationUs,
+                                                       int64_t totalDurationUs) const {
+  if (totalDurationUs <= 0) return std::nullopt;
+  const int64_t doneUs = currentDurationUs - StartUs_;
+  const Clock::time_point until = Paused_ ? PausedAt_ : now;
+  const double wallSeconds = std::chrono::duration<double>(until - Start_ - PausedFor_).count();
+  if (doneUs <= 0 || wallSeconds <= 0) return std::nullopt;
+  const int64_t leftUs = std::max<int64_t>(totalDurationUs - currentDurationUs, 0);
+  return static_cast<int64_t>(std::ceil(wallSeconds * static_cast<double>(leftUs) / static_cast<double>(doneUs)));
 }
 
 }  // namespace zanto::app

@@ -37,6 +37,10 @@ bool TSettings::SnapFullSize() const { return Ini_.ReadInteger(kSettingsSection,
 bool TSettings::SnapSmallSize() const { return Ini_.ReadInteger(kSettingsSection, "snapSmallSize", 1) == 1; }
 bool TSettings::SnapBmp() const { return Ini_.ReadInteger(kSettingsSection, "snapBmp", 1) == 1; }
 bool TSettings::SnapJpg() const { return Ini_.ReadInteger(kSettingsSection, "snapJpg", 1) == 1; }
+void TSettings::SetSnapFullSize(bool on) { Ini_.WriteInteger(kSettingsSection, "snapFullSize", on ? 1 : 0); }
+void TSettings::SetSnapSmallSize(bool on) { Ini_.WriteInteger(kSettingsSection, "snapSmallSize", on ? 1 : 0); }
+void TSettings::SetSnapBmp(bool on) { Ini_.WriteInteger(kSettingsSection, "snapBmp", on ? 1 : 0); }
+void TSettings::SetSnapJpg(bool on) { Ini_.WriteInteger(kSettingsSection, "snapJpg", on ? 1 : 0); }
 int TSettings::JpgCmp() const { return Ini_.ReadInteger(kSettingsSection, "jpgCmp", 30); }
 void TSettings::SetJpgCmp(int quality) {
   if (quality > 0) Ini_.WriteInteger(kSettingsSection, "jpgCmp", quality);

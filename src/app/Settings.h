@@ -34,9 +34,13 @@ class TSettings {
   std::string SnapOutPutDir() const;         // "C:\videoconverter"
   void SetSnapOutPutDir(const std::string& dir);
   bool SnapFullSize() const;                 // 1
+  void SetSnapFullSize(bool on);             // 1 or 0
   bool SnapSmallSize() const;                // 1
+  void SetSnapSmallSize(bool on);
   bool SnapBmp() const;                      // 1
+  void SetSnapBmp(bool on);
   bool SnapJpg() const;                      // 1
+  void SetSnapJpg(bool on);
   int JpgCmp() const;                        // 30
   void SetJpgCmp(int quality);               // written only when above 0
 

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "FileListWindowFixture.h"
+#include "app/ui/ProgressWindow.h"
 
 namespace zanto::app {
 namespace {
@@ -174,12 +175,16 @@ TEST_F(FileListWindowTest, StartConvertsTheCheckedRowsAndGivesTheWindowBack) {
   window_.Commands[cmdClear]->trigger();
   window_.AddFiles({QString::fromStdString(Clip("clip.mp4"))});
   ASSERT_EQ(window_.Files().Count(), 1);
-  window_.btnStart2->click();
-  // While the batch runs, the list and the commands are out of reach.
-  EXPECT_FALSE(window_.menuBar()->isEnabled());
-  EXPECT_FALSE(window_.lvFiles->isEnabled());
-  ASSERT_TRUE(test::WaitFor([&] { return window_.menuBar()->isEnabled(); }, 180000));
-  EXPECT_TRUE(window_.lvFiles->isEnabled());
+  // The start returns once the batch is over; while it runs the progress window is modal, so
+  // the list and the commands are out of reach.
+  const bool worked = test::WorkModalDialog<TfrmProgress>([&] { window_.btnStart2->click(); },
+                                                          [&](TfrmProgress& progress) {
+    EXPECT_TRUE(progress.isModal());
+    EXPECT_EQ(window_.Batch().State(), bsConverting);
+    ASSERT_TRUE(test::WaitFor([&] { return !progress.isVisible(); }, 180000));
+  });
+  EXPECT_TRUE(worked);
+  EXPECT_EQ(window_.Batch().State(), bsIdle);
   EXPECT_EQ(window_.lvFiles->model()->index(0, 4).data().toString(), "100%");
   EXPECT_EQ(zanto::test::FileNamesIn(dir_.File("out")), std::vector<std::string>{"clip_(new).mp4"});
   EXPECT_EQ(shell.Opened, std::vector<std::string>{dir_.File("out")});

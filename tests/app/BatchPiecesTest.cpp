@@ -133,6 +133,27 @@ TEST(ProgressText, PercentLabelsAndFileLabel) {
   EXPECT_EQ(ShortFileLabel(fiftyWide), fiftyWide);
 }
 
+TEST(ProgressText, TimeLeftFollowsTheRateSoFarWithoutPausedTime) {
+  using namespace std::chrono_literals;
+  const TTimeLeftEstimate::Clock::time_point t0{};
+  TTimeLeftEstimate estimate;
+  estimate.Restart(t0, 4'000'000);  // the task's first report came at 4 s of output
+  EXPECT_FALSE(estimate.SecondsLeft(t0, 4'000'000, 40'000'000).has_value());  // no rate yet
+  // 8 s of output in 2 s: 28 s still to convert take 7 s.
+  EXPECT_EQ(estimate.SecondsLeft(t0 + 2s, 12'000'000, 40'000'000), 7);
+  // Rounded up: a task with 1 ms left is not done yet.
+  EXPECT_EQ(estimate.SecondsLeft(t0 + 2s, 39'999'000, 40'000'000), 1);
+  EXPECT_FALSE(estimate.SecondsLeft(t0 + 2s, 12'000'000, -1).has_value());  // length unknown
+  // Ten seconds paused count for nothing, also while the pause lasts.
+  estimate.Pause(t0 + 2s);
+  EXPECT_EQ(estimate.SecondsLeft(t0 + 9s, 12'000'000, 40'000'000), 7);
+  estimate.Resume(t0 + 12s);
+  EXPECT_EQ(estimate.SecondsLeft(t0 + 14s, 20'000'000, 40'000'000), 5);  // 16 s in 4 s
+  // A new task starts its own rate.
+  estimate.Restart(t0 + 20s, 0);
+  EXPECT_EQ(estimate.SecondsLeft(t0 + 21s, 1'000'000, 3'000'000), 2);
+}
+
 TEST(Snapshots, FitRectExamples) {
   const TRect box{0, 0, 389, 210};
   EXPECT_EQ(FitRect(640, 480, box), (TRect{54, 0, 335, 210}));   // 281 wide from x = 54

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "FileListWindowFixture.h"
+#include "app/ui/ProgressWindow.h"
 #include "app/HandOver.h"
 #include "app/ui/Application.h"
 #include "app/ui/HandOverServer.h"
@@ -209,13 +210,13 @@ TEST_F(HandOverWindowTest, FilesHandedOverDuringABatchWaitForItsEnd) {
   const std::string later = test::Fixture("clip.mp4");
   window_.AddFiles({QString::fromStdString(first)});
   ASSERT_EQ(window_.Files().Count(), 1);
-  window_.btnStart2->click();
-  ASSERT_FALSE(window_.menuBar()->isEnabled());
-  // The batch's rows must not move under it.
-  window_.OpenFiles({QString::fromStdString(later)});
-  EXPECT_EQ(Captions(), Strings{first});
+  test::WorkModalDialog<TfrmProgress>([&] { window_.btnStart2->click(); }, [&](TfrmProgress& progress) {
+    // The batch's rows must not move under it.
+    window_.OpenFiles({QString::fromStdString(later)});
+    EXPECT_EQ(Captions(), Strings{first});
+    ASSERT_TRUE(test::WaitFor([&] { return !progress.isVisible(); }, 180000));
+  });
   ASSERT_TRUE(test::WaitFor([&] { return window_.Files().Count() == 2; }, 180000));
-  EXPECT_TRUE(window_.menuBar()->isEnabled());
   EXPECT_EQ(Captions(), (Strings{first, later}));
   EXPECT_EQ(window_.lvFiles->model()->index(0, 4).data().toString(), "100%");
 }

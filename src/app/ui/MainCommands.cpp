@@ -10,6 +10,8 @@
 #include "app/ui/FileListModel.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PreferenceWindow.h"
+#include "app/ui/PreviewGroup.h"
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/ParameterGroups.h"
 #include "formats/ui/SettingsWindow.h"
@@ -44,6 +46,7 @@ void TfrmMain::BuildActions() {
   actSettings->setVisible(false);
   connect(actSettings, &QAction::triggered, this, [this] { btnSettingsClick(); });
   actPreference = new QAction("&Preference", this);
+  connect(actPreference, &QAction::triggered, this, [this] { mnuPreferenceClick(); });
   actAbout = new QAction("&About", this);
   connect(actAbout, &QAction::triggered, this, [this] { mnuAboutClick(); });
 }
@@ -146,6 +149,8 @@ void TfrmMain::AddFiles(const QStringList& paths) {
   // The first row of an empty list sets the columns up again.
   if (wasEmpty) lvFiles->SetUpColumns();
   FilesChanged(true);
+  // Play on an empty list asked for these files: the first one plays now.
+  Preview->FilesAdded();
 }
 
 void TfrmMain::OpenFiles(const QStringList& paths) {
@@ -161,12 +166,15 @@ void TfrmMain::OpenFiles(const QStringList& paths) {
 }
 
 void TfrmMain::btnRemoveClick() {
+  // Only one playback runs, and never of a file that has left the list.
+  Preview->StopPreview();
   if (!List_.RemoveSelected()) return;
   FilesChanged(true);
 }
 
 void TfrmMain::btnClearClick() {
   if (List_.Count() == 0) return;
+  Preview->StopPreview();
   Engine_.ClearTasks();
   List_.Clear();
   FilesChanged(true);
@@ -219,6 +227,11 @@ void TfrmMain::mnuUncheckClick() {
 void TfrmMain::mnuAboutClick() {
   if (!frmAbout) frmAbout = new TfrmAbout(Shell_.Global(), this);
   frmAbout->exec();
+}
+
+void TfrmMain::mnuPreferenceClick() {
+  if (!frmPreference) frmPreference = new TfrmPreference(Shell_.Settings(), Shell_.Global().AppTitle, this);
+  frmPreference->exec();
 }
 
 void TfrmMain::FilesChanged(bool rowsAddedOrRemoved) {

@@ -17,6 +17,10 @@
 #include "app/ui/DirectoryWindow.h"
 #include "app/ui/FileListModel.h"
 #include "app/ui/FileListView.h"
+#include "app/ui/NewsCheck.h"
+#include "app/ui/PreferenceWindow.h"
+#include "app/ui/PreviewGroup.h"
+#include "app/ui/ProgressWindow.h"
 #include "app/ui/SkinPalette.h"
 #include "formats/CatalogueTables.h"
 #include "formats/ui/FormatChooser.h"
@@ -65,16 +69,16 @@ TfrmMain::TfrmMain()
     const int task = Batch_->Progress().TaskIndex;
     const auto& rows = Batch_->CheckedRows();
     if (task >= 0 && task < static_cast<int>(rows.size())) Model_->RowsChanged(rows[task], rows[task]);
+    SyncBatchButtons();
+    if (frmProgress && frmProgress->isVisible()) frmProgress->ShowProgress();
   };
-  // Until the progress window exists, the running batch keeps the list and commands out of
-  // reach the same way its modal window will.
-  Batch_->OnShowProgress = [this] {
-    menuBar()->setEnabled(false);
-    centralWidget()->setEnabled(false);
-  };
+  Batch_->OnShowProgress = [this] { ShowBatchProgress(); };
+  Batch_->OnStopPreview = [this] { Preview->StopPreview(); };
+  NewsCheck_ = new TNewsCheck(Shell_, News_, this);
+  NewsCheck_->OnCloseMainWindow = [this] { close(); };
   Batch_->OnBatchEnded = [this] {
-    menuBar()->setEnabled(true);
-    centralWidget()->setEnabled(true);
+    SyncBatchButtons();
+    if (frmProgress && frmProgress->isVisible()) frmProgress->done(QDialog::Accepted);
     Model_->RowsChanged(0, List_.Count() - 1);
     UpdateCommands();
     if (!WaitingFiles_.isEmpty()) {
@@ -84,7 +88,27 @@ TfrmMain::TfrmMain()
   };
 }
 
+void TfrmMain::ShowBatchProgress() {
+  if (!frmProgress) {
+    frmProgress = new TfrmProgress(*Batch_, Shell_.Settings(), News_, Shell_.Global().AppTitle, this);
+    frmProgress->OnPauseChanged = [this] { SyncBatchButtons(); };
+  }
+  SyncBatchButtons();
+  // The start procedure returns once the batch has ended or was cancelled.
+  frmProgress->exec();
+}
+
+void TfrmMain::SyncBatchButtons() {
+  const TBatchState state = Batch_->State();
+  const bool running = state == bsConverting || state == bsPaused;
+  btnStop->setEnabled(running);
+  btnPause->setEnabled(running && Batch_->Progress().PauseEnabled);
+  btnResume->setEnabled(running && Batch_->Progress().ResumeEnabled);
+}
+
 TfrmMain::~TfrmMain() {
+  // A playback is waited for with the event loop running: while every widget still stands.
+  delete Preview;
   // The child widgets outlive the list they show (members go before the widget base does):
   // the view lets go of the model first, so nothing reads rows that are gone.
   lvFiles->setModel(nullptr);
@@ -119,6 +143,21 @@ QWidget* TfrmMain::BuildToolButtons() {
   btnExit = button(Commands[cmdExit]);
   btnSettings = button(actSettings);
   btnSettings->setVisible(false);
+  const auto hidden = [this, bar, row](const char* text, void (TBatchDriver::*handler)()) {
+    auto* b = new QToolButton(bar);
+    b->setText(text);
+    b->setVisible(false);
+    b->setEnabled(false);
+    connect(b, &QToolButton::clicked, this, [this, handler] {
+      ((*Batch_).*handler)();
+      SyncBatchButtons();
+    });
+    row->addWidget(b);
+    return b;
+  };
+  btnStop = hidden("Stop", &TBatchDriver::Cancel);
+  btnPause = hidden("Pause", &TBatchDriver::Pause);
+  btnResume = hidden("Resume", &TBatchDriver::Resume);
   row->addStretch();
   return bar;
 }
@@ -133,6 +172,23 @@ QWidget* TfrmMain::BuildListAndPanels() {
   Model_ = new TFileListModel(List_, this);
   lvFiles->setModel(Model_);
   grpPreview = PanelPlace(QString(), area, 262, 0);
+  auto* previewLayout = new QVBoxLayout(grpPreview);
+  previewLayout->setContentsMargins(4, 2, 4, 2);
+  Preview = new TPreviewGroup(Shell_.Settings(), grpPreview);
+  previewLayout->addWidget(Preview);
+  previewLayout->addStretch();
+  TPreviewList previewList;
+  previewList.RowCount = [this] { return List_.Count(); };
+  previewList.SelectedRow = [this] { return List_.Selected(); };
+  previewList.RowFile = [this](int row) { return List_.Row(row).Caption; };
+  previewList.SelectRow = [this](int row) {
+    List_.Select(row);
+    SyncSelection();
+    lvFiles->setFocus();
+  };
+  previewList.RunAdd = [this] { btnAddClick(); };
+  Preview->SetList(std::move(previewList));
+  connect(this, &TfrmMain::PlayRequested, this, [this](int row) { Preview->PlayRow(row); });
   BuildParameterGroups(area);
   auto* groups = new QHBoxLayout;
   groups->setSpacing(4);
@@ -267,7 +323,8 @@ void TfrmMain::btnDefaultClick() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  FormShow();
+  // The window system's own shows (a restore from the task bar) are no show of the program's.
+  if (!event->spontaneous()) FormShow();
 }
 
 void TfrmMain::FormShow() {
@@ -294,6 +351,9 @@ void TfrmMain::FormShow() {
   const int current = Shell_.CurrentSkin();
   for (int i = 0; i < kSkinCount; ++i) mnuSkins[i]->setChecked(i == current);
   UpdateCommands();
+  Preview->ShowStep();
+  // Last: the news arrive while the window is already in use.
+  NewsCheck_->Start();
 }
 
 void TfrmMain::edDirectoryChange() {
@@ -332,6 +392,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   Catalogue_.SaveCollapseState();
+  Preview->ExitShare();
   // The batch's exit share: no more engine events into this window, every task stopped.
   Batch_->Detach();
   event->accept();

@@ -18,6 +18,7 @@
 #include "app/Commands.h"
 #include "app/FileList.h"
 #include "app/MainShell.h"
+#include "app/NewsList.h"
 #include "engine/FFmpegEngine.h"
 #include "formats/Catalogue.h"
 #include "formats/FormatStore.h"
@@ -37,6 +38,10 @@ class TFileListModel;
 class TFileListView;
 class TfrmAbout;
 class TfmDirectory;
+class TfrmProgress;
+class TfrmPreference;
+class TPreviewGroup;
+class TNewsCheck;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -58,6 +63,7 @@ class TfrmMain : public QMainWindow {
   QToolButton* btnSettings;
   TFileListView* lvFiles;
   QGroupBox* grpPreview;
+  TPreviewGroup* Preview;  // the preview's controls inside grpPreview
   QGroupBox* grpVideoOptions;
   QGroupBox* grpAudioOptions;
   formats::TFormatChooser* Chooser;  // edt1, imgbtn1 and lst1
@@ -68,6 +74,10 @@ class TfrmMain : public QMainWindow {
   QToolButton* btnBrows;
   QToolButton* btnOpen;
   QToolButton* btnStart2;
+  // Hidden, kept in step with the batch: what the progress window offers.
+  QToolButton* btnStop;
+  QToolButton* btnPause;
+  QToolButton* btnResume;
 
   QMenu* mnuFile;
   QMenu* mnuEdit;
@@ -85,10 +95,15 @@ class TfrmMain : public QMainWindow {
   TfrmAbout* frmAbout = nullptr;
   TfmDirectory* fmDirectory = nullptr;
   formats::TfrmSettings* frmSettings = nullptr;
+  TfrmProgress* frmProgress = nullptr;
+  TfrmPreference* frmPreference = nullptr;
 
   formats::TFormatCatalogue& Catalogue() { return Catalogue_; }
   formats::TParameterPanel& ParameterPanel() { return Panel_; }
   formats::TFormatStore& Store() { return Store_; }
+  engine::TFFmpegEngine& Engine() { return Engine_; }
+  // The advertised products and the newest version, as the news check left them.
+  TNewsList& News() { return News_; }
 
   // Handlers.
   void FormShow();
@@ -107,6 +122,7 @@ class TfrmMain : public QMainWindow {
   void mnuCheckClick();
   void mnuUncheckClick();
   void mnuAboutClick();
+  void mnuPreferenceClick();
   void lvFilesMouseDown(const QPoint& globalPos);
   void lvFilesDblClick();
   void edDirectoryChange();
@@ -148,6 +164,8 @@ class TfrmMain : public QMainWindow {
   void BuildMenus();
   void BuildPopup();
   void SyncSelection();
+  void ShowBatchProgress();
+  void SyncBatchButtons();
 
   TMainShell Shell_;
   formats::TFormatStore Store_;
@@ -155,6 +173,8 @@ class TfrmMain : public QMainWindow {
   formats::TParameterPanel Panel_{Store_, Catalogue_, Shell_.Global().AppTitle};
   engine::TFFmpegEngine Engine_;
   TFileList List_;
+  TNewsList News_;
+  TNewsCheck* NewsCheck_ = nullptr;
   std::unique_ptr<TBatchDriver> Batch_;
   TFileListModel* Model_ = nullptr;
   QString AddFolder_;

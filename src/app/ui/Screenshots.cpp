@@ -1,8 +1,9 @@
 // Renders every window of the program in each of the seven themes into PNG files, without a
 // display (QT_QPA_PLATFORM=offscreen), so that anyone can look at them: the main window with
-// rows in its list, its menus, the format chooser open upward, the about box, the folder chooser
-// and the settings dialog with its chooser open downward.
-//   zanto-screenshots OUTPUT_FOLDER
+// rows in its list, its menus, the format chooser open upward, the about box, the folder chooser,
+// the settings dialog with its chooser open downward, the progress window as during a
+// conversion, the Preference dialog and, given a clip, the preview playing it.
+//   zanto-screenshots OUTPUT_FOLDER [CLIP]
 #include <QDir>
 #include <QFile>
 #include <QEventLoop>
@@ -11,12 +12,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/ui/AboutWindow.h"
 #include "app/ui/Application.h"
 #include "app/ui/DirectoryWindow.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PreferenceWindow.h"
+#include "app/ui/PreviewGroup.h"
+#include "app/ui/ProgressWindow.h"
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/FormatList.h"
 #include "formats/ui/SettingsWindow.h"
@@ -97,6 +102,8 @@ int Run(int argc, char** argv) {
   QFile::copy(QString::fromStdString(platform::ProgramFolder() + "zantowmvmp4format.ini"),
               programFolder.filePath("zantowmvmp4format.ini"));
   platform::SetProgramFolder(programFolder.path().toStdString());
+  // No news from the vendor's site: a refused address gives the built-in entries.
+  setenv("ZANTO_NEWS_URL", "http://127.0.0.1:9/zanto/zantonet.xml", 1);
 
   TfrmMain window;
   TFileList& files = window.Files();
@@ -108,6 +115,8 @@ int Run(int argc, char** argv) {
   files.Row(2).SubItems[colProgress] = "37%";
   files.Select(2);
   window.FilesChanged(true);
+  const bool withClip = argc > 2;
+  if (withClip) window.AddFiles({QString::fromLocal8Bit(argv[2])});
   window.show();
   window.lvFiles->setFocus();
 
@@ -120,6 +129,33 @@ int Run(int argc, char** argv) {
     list.EntriesChanged();
   };
   TfmDirectory chooser(window.Shell().Global().AppTitle, &window);
+  TfrmPreference preference(window.Shell().Settings(), window.Shell().Global().AppTitle, &window);
+  TfrmProgress progress(window.Batch(), window.Shell().Settings(), window.News(),
+                        window.Shell().Global().AppTitle, &window);
+  // The progress window as during the second of two files.
+  const auto showProgress = [&] {
+    TProgressModel& model = window.Batch().Progress();
+    model.TaskIndex = 0;
+    model.FileBar = 37;
+    model.Fps = 87;
+    model.SecondsLeft = 52;
+    model.Labels = MakeProgressLabels(31'000'000, 83'400'000, 2'345'000, 1, 2);
+    model.FileLabel = ShortFileLabel(files.Row(2).Caption);
+    progress.show();
+    progress.ShowProgress();
+    platform::TBitmap24 picture(320, 240);
+    if (withClip && !window.Preview->Player().CurrentFrame().Empty())
+      picture.Assign(window.Preview->Player().CurrentFrame());
+    else
+      for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+          uint8_t* pixel = picture.ScanLine(y) + x * 3;
+          pixel[0] = static_cast<uint8_t>(y);
+          pixel[1] = static_cast<uint8_t>(x * 3 / 4);
+          pixel[2] = static_cast<uint8_t>(200 - y / 2);
+        }
+    progress.imgPreview->DrawPicture(picture);
+  };
 
   bool ok = true;
   for (int i = 0; i < kSkinCount; ++i) {
@@ -151,6 +187,24 @@ int Run(int argc, char** argv) {
     Pump(50);
     ok = Save(WithCaption(settings), folder, "settings-chooser") && ok;
     settings.hide();
+    preference.show();
+    Pump(50);
+    ok = Save(WithCaption(preference), folder, "preference") && ok;
+    preference.hide();
+    if (withClip) {
+      // The clip is the last row: it plays in the preview for a moment.
+      window.Preview->StopPreview();
+      files.Select(files.Count() - 1);
+      window.FilesChanged(false);
+      window.Preview->Play();
+      Pump(1500);
+      ok = Save(WithCaption(window), folder, "main-preview") && ok;
+    }
+    showProgress();
+    Pump(50);
+    ok = Save(WithCaption(progress), folder, "progress") && ok;
+    progress.hide();
+    window.Preview->StopPreview();
   }
   window.Shell().SetExitWithoutAsking(true);
   window.close();
