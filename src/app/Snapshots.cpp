@@ -17,8 +17,6 @@
 namespace zanto::app {
 namespace {
 
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -34,23 +32,6 @@ struct FileCloser {
 };
 
 }  // namespace
-
-TRect FitRect(int pw, int ph, const TRect& box) {
-  TRect r = box;
-  if (pw <= 0 || ph <= 0 || box.Width() <= 0 || box.Height() <= 0) return TRect{};
-  const double a = static_cast<double>(pw) / box.Width();
-  const double b = static_cast<double>(ph) / box.Height();
-  if (a >= b) {
-    const int c = RoundHalfEven((box.Height() - ph / a) / 2);
-    r.Top = box.Top + c;
-    r.Bottom = box.Bottom - c;
-  } else {
-    const int c = RoundHalfEven((box.Width() - pw / b) / 2);
-    r.Left = box.Left + c;
-    r.Right = box.Right - c;
-  }
-  return r;
-}
 
 void WriteBmpFile(const std::string& fileName, const platform::TBitmap24& bmp) {
   const int w = bmp.Width(), h = bmp.Height();

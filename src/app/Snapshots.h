@@ -5,19 +5,13 @@
 
 #include "app/Settings.h"
 #include "platform/Bitmap24.h"
+#include "platform/FitRect.h"
 
 namespace zanto::app {
 
-struct TRect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-  bool operator==(const TRect&) const = default;
-};
-
-// The rectangle a pw x ph picture is drawn into inside box, aspect ratio kept, centred;
-// margins rounded to nearest, halves to even.
-TRect FitRect(int pictureWidth, int pictureHeight, const TRect& box);
+// FitRect lives in the platform layer so that the editing tools can place pictures too.
+using platform::FitRect;
+using platform::TRect;
 
 // Writes a 24-bit BMP file; raises std::runtime_error naming the file when it cannot.
 void WriteBmpFile(const std::string& fileName, const platform::TBitmap24& bitmap);

@@ -4,6 +4,11 @@
 #include <QSignalSpy>
 
 #include "FileListWindowFixture.h"
+#include "app/Commands.h"
+#include "app/ui/FileInfoWindow.h"
+#include "tools/ui/CropWindow.h"
+#include "tools/ui/TrimWindow.h"
+#include "tools/ui/WaterMarkWindow.h"
 
 namespace zanto::app {
 namespace {
@@ -165,6 +170,46 @@ TEST_F(FileListWindowTest, RowsAreDrawnInTheThemesColours) {
   window_.SkinClick(0);
 }
 
+
+// The Edit menu's entries and "Video Infomation" open their dialogs on the selected row. The
+// dialogs' own work is tested on their own.
+TEST_F(FileListWindowTest, TheEditingCommandsOpenTheirDialogsOnTheSelectedRow) {
+  window_.AddFiles({QString::fromStdString(Clip("first.mp4")), QString::fromStdString(Clip("second.mp4"))});
+  ASSERT_EQ(window_.Files().Count(), 2);
+  Select(0);
+  std::string trimmed;
+  EXPECT_TRUE(test::WorkModalDialog<tools::TfrmTrim>(
+      [&] { window_.Commands[cmdTrim]->trigger(); },
+      [&](tools::TfrmTrim& d) {
+        trimmed = d.lblSourceName->text().toStdString();
+        d.btnCancel->click();
+      }));
+  EXPECT_EQ(trimmed, "first.mp4");
+
+  Select(1);
+  std::string cropped, marked, shown;
+  EXPECT_TRUE(test::WorkModalDialog<tools::TfrmCrop>(
+      [&] { window_.Commands[cmdCrop]->trigger(); },
+      [&](tools::TfrmCrop& d) {
+        cropped = d.lblSourceName->text().toStdString();
+        d.btnCancel->click();
+      }));
+  EXPECT_TRUE(test::WorkModalDialog<tools::TfrmWaterMark>(
+      [&] { window_.Commands[cmdWaterMark]->trigger(); },
+      [&](tools::TfrmWaterMark& d) {
+        marked = d.windowTitle().toStdString();
+        d.btnCancel->click();
+      }));
+  EXPECT_TRUE(test::WorkModalDialog<TfrmFileInfo>(
+      [&] { window_.Commands[cmdVideoInfo]->trigger(); },
+      [&](TfrmFileInfo& d) {
+        shown = d.lblFileName->text().toStdString();
+        d.btnOk->click();
+      }));
+  EXPECT_EQ(cropped, "second.mp4");
+  EXPECT_EQ(marked, "Water Mark  " + Clip("second.mp4"));
+  EXPECT_EQ(shown, "second.mp4");
+}
 
 }  // namespace
 }  // namespace zanto::app

@@ -7,11 +7,13 @@
 
 #include "app/AddFiles.h"
 #include "app/ui/AboutWindow.h"
+#include "app/ui/EditCommands.h"
 #include "app/ui/FileListModel.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PreferenceWindow.h"
 #include "app/ui/PreviewGroup.h"
+#include "app/ui/WaterMarkCommand.h"
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/ParameterGroups.h"
 #include "formats/ui/SettingsWindow.h"
@@ -32,11 +34,10 @@ void TfrmMain::BuildActions() {
   make(cmdStart, "&Start", &TfrmMain::btnStartClick);
   make(cmdExit, "&Exit", nullptr);
   connect(Commands[cmdExit], &QAction::triggered, this, &QWidget::close);
-  // The editing dialogs and the file information window attach to these.
-  make(cmdCrop, "&Crop", nullptr);
-  make(cmdTrim, "&Trim", nullptr);
-  make(cmdWaterMark, "&Video Effect && Water Mark", nullptr);
-  make(cmdVideoInfo, "Video Infomation", nullptr);
+  make(cmdCrop, "&Crop", &TfrmMain::mnuCropClick);
+  make(cmdTrim, "&Trim", &TfrmMain::mnuTrimClick);
+  make(cmdWaterMark, "&Video Effect && Water Mark", &TfrmMain::mnuWaterMarkClick);
+  make(cmdVideoInfo, "Video Infomation", &TfrmMain::mnuVideoInfoClick);
   make(cmdCheckAll, "&Check All", &TfrmMain::mnuCheckAllClick);
   make(cmdUncheckAll, "&Uncheck All", &TfrmMain::mnuUncheckAllClick);
   make(cmdReverseCheck, "&Reverse Check", &TfrmMain::mnuReverseCheckClick);
@@ -233,6 +234,24 @@ void TfrmMain::mnuPreferenceClick() {
   if (!frmPreference) frmPreference = new TfrmPreference(Shell_.Settings(), Shell_.Global().AppTitle, this);
   frmPreference->exec();
 }
+
+void TfrmMain::mnuTrimClick() {
+  const bool stored = EditDialogs_->RunTrim(List_, Preview);
+  SyncSelection();
+  if (stored) FilesChanged(false);
+}
+
+void TfrmMain::mnuCropClick() {
+  EditDialogs_->RunCrop(List_, Preview);
+  SyncSelection();
+}
+
+void TfrmMain::mnuWaterMarkClick() {
+  RunWaterMarkDialog(this, List_, EditRow(List_), Preview);
+  SyncSelection();
+}
+
+void TfrmMain::mnuVideoInfoClick() { FileInfo_->Run(List_); }
 
 void TfrmMain::FilesChanged(bool rowsAddedOrRemoved) {
   if (rowsAddedOrRemoved) {

@@ -15,6 +15,7 @@
 #include "app/ui/AboutWindow.h"
 #include "app/ui/Application.h"
 #include "app/ui/DirectoryWindow.h"
+#include "app/ui/EditCommands.h"
 #include "app/ui/FileListModel.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/NewsCheck.h"
@@ -22,6 +23,7 @@
 #include "app/ui/PreviewGroup.h"
 #include "app/ui/ProgressWindow.h"
 #include "app/ui/SkinPalette.h"
+#include "app/ui/WaterMarkCommand.h"
 #include "formats/CatalogueTables.h"
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/ParameterGroups.h"
@@ -46,6 +48,8 @@ constexpr int kHiddenFormatCount = 57;
 TfrmMain::TfrmMain()
     : Store_(Shell_.Global().SettingsFileName, Shell_.Global().FormatFileName) {
   Batch_ = std::make_unique<TBatchDriver>(Engine_, List_, Shell_.Settings(), Store_);
+  EditDialogs_ = std::make_unique<TEditDialogs>(this);
+  FileInfo_ = std::make_unique<TFileInfoCommand>(this);
   QApplication::setApplicationName(QString::fromStdString(Shell_.Global().AppTitle));
   // A theme index outside 0..6 leaves the designed theme, which is "Default".
   ApplySkin(Shell_.InitialSkin());

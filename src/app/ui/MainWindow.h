@@ -42,6 +42,8 @@ class TfrmProgress;
 class TfrmPreference;
 class TPreviewGroup;
 class TNewsCheck;
+class TEditDialogs;
+class TFileInfoCommand;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -123,6 +125,14 @@ class TfrmMain : public QMainWindow {
   void mnuUncheckClick();
   void mnuAboutClick();
   void mnuPreferenceClick();
+  // The editing dialogs and the file information window, on the selected row.
+  void mnuTrimClick();
+  void mnuCropClick();
+  void mnuWaterMarkClick();
+  void mnuVideoInfoClick();
+  // The trim and crop dialogs as they are now (tests reach them through this).
+  TEditDialogs& EditDialogs() { return *EditDialogs_; }
+  TFileInfoCommand& FileInfo() { return *FileInfo_; }
   void lvFilesMouseDown(const QPoint& globalPos);
   void lvFilesDblClick();
   void edDirectoryChange();
@@ -176,6 +186,8 @@ class TfrmMain : public QMainWindow {
   TNewsList News_;
   TNewsCheck* NewsCheck_ = nullptr;
   std::unique_ptr<TBatchDriver> Batch_;
+  std::unique_ptr<TEditDialogs> EditDialogs_;
+  std::unique_ptr<TFileInfoCommand> FileInfo_;
   TFileListModel* Model_ = nullptr;
   QString AddFolder_;
   QStringList WaitingFiles_;  // handed over while the batch ran

@@ -2,7 +2,8 @@
 // display (QT_QPA_PLATFORM=offscreen), so that anyone can look at them: the main window with
 // rows in its list, its menus, the format chooser open upward, the about box, the folder chooser,
 // the settings dialog with its chooser open downward, the progress window as during a
-// conversion, the Preference dialog and, given a clip, the preview playing it.
+// conversion, the Preference dialog and, given a clip, the preview playing it, the trim and crop
+// dialogs, the effects and watermark dialog on each of its pages and the file information window.
 //   zanto-screenshots OUTPUT_FOLDER [CLIP]
 #include <QDir>
 #include <QFile>
@@ -17,15 +18,21 @@
 #include "app/ui/AboutWindow.h"
 #include "app/ui/Application.h"
 #include "app/ui/DirectoryWindow.h"
+#include "app/ui/EditCommands.h"
+#include "app/ui/FileInfoWindow.h"
 #include "app/ui/FileListView.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PreferenceWindow.h"
 #include "app/ui/PreviewGroup.h"
 #include "app/ui/ProgressWindow.h"
+#include "app/ui/WaterMarkCommand.h"
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/FormatList.h"
 #include "formats/ui/SettingsWindow.h"
 #include "platform/Paths.h"
+#include "tools/ui/CropWindow.h"
+#include "tools/ui/TrimWindow.h"
+#include "tools/ui/WaterMarkWindow.h"
 
 namespace zanto::app {
 namespace {
@@ -78,6 +85,56 @@ QImage Menus(TfrmMain& window) {
     x += part.width() + 10;
   }
   return image;
+}
+
+bool Save(const QImage& image, const QString& folder, const QString& name);
+
+// The dialogs that edit one row, each playing the clip's row for a moment: trim, crop, the
+// effects and watermark dialog on each page, and the file information window.
+bool SaveEditDialogs(TfrmMain& window, int row, const QString& folder) {
+  TFileRow& fileRow = window.Files().Row(row);
+  TlvFilesRecord& record = *fileRow.Record;
+  record.CropTop = record.CropBottom = 20;
+  record.CropTopShown = record.CropBottomShown = 10;
+  record.Render.WatermarkText = "Summer 2026";
+  record.Render.WatermarkFont.Size = 20;
+  record.Render.WatermarkFont.Color = tools::ColorValue(255, 255, 0);
+  record.Render.ProcessText = true;
+  record.TextHorzPercent = 10;
+  record.TextVertPercent = 70;
+  record.Render.TextX = 48;  // 10 % and 70 % of the clip's 480 x 270
+  record.Render.TextY = 189;
+  bool ok = true;
+  {
+    tools::TfrmTrim trim(&window);
+    trim.SetRow(fileRow.Caption, TrimValuesOf(record), PreviewEditsOf(record));
+    trim.show();
+    Pump(1500);
+    ok = Save(WithCaption(trim), folder, "trim") && ok;
+  }
+  {
+    tools::TfrmCrop crop(fileRow.Caption, CropValuesOf(record), PreviewEditsOf(record), &window);
+    crop.show();
+    Pump(1500);
+    ok = Save(WithCaption(crop), folder, "crop") && ok;
+  }
+  {
+    tools::TfrmWaterMark watermark(WaterMarkRecordOf(record), &window);
+    watermark.show();
+    const char* pages[] = {"watermark-text", "watermark-image", "watermark-effect"};
+    for (int page = 0; page < 3; ++page) {
+      watermark.pgcPages->setCurrentIndex(page);
+      Pump(page == 0 ? 1500 : 300);
+      ok = Save(WithCaption(watermark), folder, pages[page]) && ok;
+    }
+  }
+  TfrmFileInfo info(&window);
+  info.ShowFile(fileRow.Caption);
+  info.show();
+  Pump(50);
+  ok = Save(WithCaption(info), folder, "file-info") && ok;
+  info.hide();
+  return ok;
 }
 
 bool Save(const QImage& image, const QString& folder, const QString& name) {
@@ -199,6 +256,8 @@ int Run(int argc, char** argv) {
       window.Preview->Play();
       Pump(1500);
       ok = Save(WithCaption(window), folder, "main-preview") && ok;
+      window.Preview->StopPreview();
+      ok = SaveEditDialogs(window, files.Count() - 1, folder) && ok;
     }
     showProgress();
     Pump(50);
