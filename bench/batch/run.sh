@@ -33,7 +33,6 @@ measure() {  # prints "seconds peak_kb"
     { echo "failed: $*" >&2; cat "$work/stderr.txt" >&2; }
   tail -1 "$work/time.txt"
 }
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 ffmpeg_cmd=(ffmpeg -nostdin -y -i "$src" -c:v mpeg4 -s 320x240 -b:v 2500k -r 29.97 -c:a aac -b:a 160k
             -ar 44100 -ac 2 "$work/out/ffmpeg.mp4")

@@ -35,7 +35,6 @@ measure() {
     { echo "failed: $*" >&2; cat "$work/stderr.txt" >&2; }
   tail -1 "$work/time.txt"
 }
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 [ "${ZANTO_BENCH_SHORT:-1}" = 1 ] && printf "%-24s %10s %10s %7s %12s %12s\n" case ours_s ffmpeg_s ratio ours_rss_MB ffmpeg_rss_MB
 [ "${ZANTO_BENCH_SHORT:-1}" = 1 ] && for entry in "${cases[@]}"; do

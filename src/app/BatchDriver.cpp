@@ -7,6 +7,7 @@
 #include "app/DestinationName.h"
 #include "app/OutputFolder.h"
 #include "engine/FFmpegException.h"
+#include "formats/CatalogueTables.h"
 #include "formats/OptionBuilder.h"
 #include "media/MediaProbe.h"
 #include "platform/MainThread.h"
@@ -117,6 +118,9 @@ bool TBatchDriver::Start() {
                                 platform::MB_OK);
     return false;
   }
+  if (!CopiedRowsWithoutEdits()) return false;
+  // Copied pictures are never decoded: there is nothing to show while they are written.
+  Engine_.SetPreviewBitmap(!formats::IsStreamCopyCode(FormatCode()));
   State_ = bsPreparing;
   std::set<std::string> taken;
   for (int row = 0; row < List_.Count(); ++row) {
@@ -159,6 +163,31 @@ bool TBatchDriver::Start() {
   return true;
 }
 
+int TBatchDriver::FormatCode() const {
+  return Options_.FormatCodeOverride.value_or(Settings_.FormatCode());
+}
+
+bool TBatchDriver::CopiedRowsWithoutEdits() {
+  if (!formats::IsStreamCopyCode(FormatCode())) return true;
+  // A copy keeps the source's pictures as they are: a crop, an effect or a watermark cannot be
+  // applied. The trim can (the copy starts at a key picture).
+  std::string names;
+  for (int row = 0; row < List_.Count(); ++row) {
+    const TFileRow& fileRow = List_.Row(row);
+    if (!fileRow.Checked || !fileRow.Record) continue;
+    const TlvFilesRecord& r = *fileRow.Record;
+    const bool cropped = r.CropTop != 0 || r.CropBottom != 0 || r.CropLeft != 0 || r.CropRight != 0;
+    if (cropped || tools::ChangesPictures(r.Render)) names += "\n" + fileRow.Caption;
+  }
+  if (names.empty()) return true;
+  platform::TMessageBox::Show(
+      "These files are cropped or have effects or a watermark, which a format that copies the "
+      "streams cannot apply:" + names +
+          "\n\nRemove their edits or choose a format that converts the pictures.",
+      "Warning", platform::MB_OK);
+  return false;
+}
+
 void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   TFileRow& fileRow = List_.Row(row);
   TlvFilesRecord& record = *fileRow.Record;
@@ -171,7 +200,7 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
     throw engine::FFmpegException(probe.LastErrorMessage());
   if (record.TrimStart >= 0) input.StartTime = record.TrimStart;
 
-  const int code = Options_.FormatCodeOverride.value_or(Settings_.FormatCode());
+  const int code = FormatCode();
   const std::string ext = Store_.FileExt(code);
   const std::string destination =
       Options_.OutputDirOverride
@@ -191,7 +220,8 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   formats::BuildConversionOptions(Store_, code, edits, SourceOf(probe), output, input);
   // The trimmed part ends where the user said: the output's recording time is its length.
   if (record.TrimLength > 0) output.RecordingTime = record.TrimLength;
-  output.CustomHook = true;
+  // A copied stream is never decoded, so no picture passes the hook.
+  output.CustomHook = output.VideoCodec != "copy";
 
   const int task = Engine_.AddTask(fileRow.Caption, &input);
   if (task < 0) throw engine::FFmpegException(Engine_.LastError());

@@ -110,6 +110,11 @@ class TBatchDriver {
 
  private:
   void AttachEvents();
+  // The format the batch converts to.
+  int FormatCode() const;
+  // For a format that copies the streams: False, after saying which checked rows have edits
+  // that a copy cannot apply.
+  bool CopiedRowsWithoutEdits();
   void AddRowTask(int row, std::set<std::string>& taken);
   void HandleProgress(const engine::TProgressInfo& info);
   void HandleTerminate(const engine::TTerminateInfo& info);

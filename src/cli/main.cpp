@@ -27,6 +27,7 @@
 #include "formats/Catalogue.h"
 #include "formats/FormatStore.h"
 #include "formats/SettingsFile.h"
+#include "media/MediaLogger.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
 #include "platform/qt/QtPlatform.h"
@@ -225,6 +226,7 @@ int Run(const cli::TCliOptions& options) {
       std::filesystem::path(global.SettingsFileName).filename().string()));
   formats::EnsureSettingsFile(programFolder + app::kDefaultSettingsFile, settingsFile);
   formats::TFormatStore store(settingsFile, global.FormatFileName);
+  store.SetInitialChoices(programFolder + app::kDefaultSettingsFile);
   if (options.ListFormats) {
     ListFormats(store);
     return kExitOk;
@@ -274,6 +276,17 @@ int Run(const cli::TCliOptions& options) {
                    std::filesystem::path(result.Source).filename().string());
   };
 
+  // The engine's own warnings (a stream left out of a copy, say) go to standard error; the
+  // media library's chatter does not.
+  media::GetLogger().SetOnLog([&](const void* sender, uint64_t, media::TLogLevel level,
+                                  const std::string& message) {
+    if (sender == &media::GetLogger() || level > media::llWarning) return;
+    printer.Finish();
+    std::fprintf(stderr, "%s\n", message.c_str());
+  });
+  struct TLogDetach {
+    ~TLogDetach() { media::GetLogger().SetOnLog(nullptr); }
+  } logDetach;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   bool started = false;

@@ -94,6 +94,24 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
     video &= hasVideo;
     audio &= hasAudio;
     subtitle &= hasSubtitle;
+    // A copied stream goes into the file as it is: one the container cannot hold is left out
+    // (with a line in the log), rather than failing the whole file when the header is written.
+    AVFormatContext* first = Inputs_.front().Context.get();
+    const auto containerHolds = [&](AVMediaType kind, const char* word) {
+      for (unsigned i = 0; i < first->nb_streams; ++i) {
+        const AVStream* st = first->streams[i];
+        if (st->codecpar->codec_type != kind || media::IsCoverPicture(st)) continue;
+        // 0: refused; a negative answer means the muxer keeps no list, and then it may.
+        if (avformat_query_codec(format, st->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 0) return true;
+        Log(media::llWarning, fileName + ": the " + format->name + " container cannot hold the " +
+                                  avcodec_get_name(st->codecpar->codec_id) + " " + word +
+                                  " stream of the source; it is left out");
+        return false;
+      }
+      return true;
+    };
+    if (video && s.VideoStreamCopy) video = containerHolds(AVMEDIA_TYPE_VIDEO, "video");
+    if (audio && s.AudioStreamCopy) audio = containerHolds(AVMEDIA_TYPE_AUDIO, "audio");
   }
   if (s.AudioDisable) audio = false;
   if (s.VideoDisable) video = false;

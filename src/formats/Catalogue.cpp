@@ -43,25 +43,32 @@ void TFormatCatalogue::BuildCatalogue() {
   // rows of the same category and index. The caption table is merged first and every row is
   // then taken from it: a row's caption always names the format its code converts to, also for
   // headers that start expanded.
-  const std::span<const TCategoryDef> tables[] = {VideoConverterCatalogue(), WmvMp4Catalogue()};
+  // Today's formats come last, numbered after the video converter edition's categories.
+  struct TTable {
+    std::span<const TCategoryDef> Categories;
+    int First;  // the number of the table's first category
+  };
+  const TTable tables[] = {{VideoConverterCatalogue(), 0},
+                           {WmvMp4Catalogue(), 0},
+                           {ModernCatalogue(), kModernCategory}};
   for (const auto& table : tables)
-    for (size_t category = 0; category < table.size(); ++category)
-      for (size_t row = 0; row < table[category].Rows.size(); ++row)
-        FormatCaptions_[category][row] = std::string(table[category].Rows[row]);
+    for (size_t i = 0; i < table.Categories.size(); ++i)
+      for (size_t row = 0; row < table.Categories[i].Rows.size(); ++row)
+        FormatCaptions_[table.First + i][row] = std::string(table.Categories[i].Rows[row]);
 
   for (const auto& table : tables) {
-    for (size_t category = 0; category < table.size(); ++category) {
+    for (size_t i = 0; i < table.Categories.size(); ++i) {
+      const int category = table.First + static_cast<int>(i);
       TCatalogueEntry header;
-      header.Text = std::string(table[category].Caption);
+      header.Text = std::string(table.Categories[i].Caption);
       header.Info.IsCategory = true;
       header.Info.Caption = header.Text;
-      header.Info.Code = static_cast<int>(category);
+      header.Info.Code = category;
       header.Info.Collapsed = Store_.IsCollapsed(header.Info.Code);
       Entries_.push_back(header);
       if (header.Info.Collapsed) continue;
       for (int row = 0; row < kMaxIndex; ++row)
-        if (!FormatCaptions_[category][row].empty())
-          Entries_.push_back(MakeRow(static_cast<int>(category), row));
+        if (!FormatCaptions_[category][row].empty()) Entries_.push_back(MakeRow(category, row));
     }
   }
 
@@ -143,7 +150,9 @@ int TFormatCatalogue::FindEntry(const std::string& text) const {
 int TFormatCatalogue::IconIndex(int position) const {
   if (position < 0 || position >= static_cast<int>(Entries_.size())) return -1;
   const auto& info = Entries_[position].Info;
-  return info.IsCategory && info.Code >= 0 && info.Code <= 3 ? info.Code : -1;
+  if (!info.IsCategory) return -1;
+  if (info.Code == kModernCategory) return kModernIconIndex;
+  return info.Code >= 0 && info.Code <= 3 ? info.Code : -1;
 }
 
 }  // namespace zanto::formats

@@ -32,7 +32,7 @@ class TFormatCatalogue {
   explicit TFormatCatalogue(TFormatStore& store);
 
   // Refills the list: the video converter edition's 28 headers, then the WMV MP4 edition's 4,
-  // with each header's collapse state read from the settings file. Also puts the settings'
+  // then today's formats (category 28), with each header's collapse state read from the settings file. Also puts the settings'
   // FormatName into FormatBoxText and selects the entry of that caption (-1 when none).
   void BuildCatalogue();
   // The window's current format from the settings, as the main window loads it when first shown.
@@ -59,7 +59,8 @@ class TFormatCatalogue {
   // The entry whose text equals text with blanks trimmed, without regard to case; -1 if none.
   int FindEntry(const std::string& text) const;
   // The category icon of a header: the WMV MP4 edition's 4 icons serve categories 0 to 3 of
-  // both tables; other headers and rows draw none (-1).
+  // both tables and a fifth one today's formats; other headers and rows draw none (-1).
+  static constexpr int kModernIconIndex = 4;
   int IconIndex(int position) const;
 
   std::string FormatBoxText;

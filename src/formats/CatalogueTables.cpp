@@ -97,7 +97,26 @@ const std::vector<TCategoryDef> kWmvMp4 = {
     {"General Audio formates", kVideoConverter[27].Rows},
 };
 
+// Phones, the web and archives today: HEVC, AV1, VP9 with Opus, lossless audio, an MP4 that
+// plays while it downloads, and the streams copied into another container.
+const std::vector<TCategoryDef> kModern = {
+    {"Modern Video and Audio",
+     {"H.265/HEVC Video (*.mp4)", "AV1 Video (*.mkv)", "AV1 Video (*.mp4)",
+      "WebM VP9 Video (*.webm)", "MP4 for the Web (*.mp4)", "FLAC Lossless Audio (*.flac)",
+      "Opus Audio (*.opus)", "Apple Lossless Audio (*.m4a)",
+      "Same Streams, MP4 Container (*.mp4)", "Same Streams, Matroska Container (*.mkv)"}},
+};
+
+constexpr int kFirstCopyRow = 8;
+
 }  // namespace
+
+std::span<const TCategoryDef> ModernCatalogue() { return kModern; }
+
+bool IsStreamCopyCode(int code) {
+  return code / 100 == kModernCategory && code % 100 >= kFirstCopyRow &&
+         code % 100 < static_cast<int>(kModern[0].Rows.size());
+}
 
 std::span<const TCategoryDef> VideoConverterCatalogue() { return kVideoConverter; }
 std::span<const TCategoryDef> WmvMp4Catalogue() { return kWmvMp4; }

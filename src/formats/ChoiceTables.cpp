@@ -28,6 +28,9 @@ constexpr TNamePair kVideoEncoders[] = {
     {"rawvideo", "rawvideo"},  {"rv10", "rv10"},          {"rv20", "rv20"},
     {"dvvideo", "dvvideo"},    {"huffyuv", "huffyuv"},    {"ljpeg", "ljpeg"},
     {"mjpeg", "mjpeg"},        {"svq1", "svq1"},          {"zlib", "zlib"},
+    // Today's encoders, and "copy": the source's stream goes into the file as it is.
+    {"h265", "libx265"},       {"av1", "libsvtav1"},      {"vp9", "libvpx-vp9"},
+    {"copy", "copy"},
 };
 
 // "pcm_mulaw " carries its trailing blank as the table has always had it; the name without the
@@ -38,6 +41,7 @@ constexpr TNamePair kAudioEncoders[] = {
     {"amr_nb", "libopencore_amrnb"}, {"pcm_s16", "pcm_s16le"}, {"pcm_u16", "pcm_u16le"},
     {"pcm_alaw", "pcm_alaw"},  {"pcm_mulaw ", "pcm_mulaw"}, {"adpcm_ms", "adpcm_ms"},
     {"adpcm_ima_wav", "adpcm_ima_wav"}, {"wma1", "wmav1"}, {"wma2", "wmav2"},
+    {"opus", "libopus"},       {"alac", "alac"},          {"copy", "copy"},
 };
 
 constexpr struct {

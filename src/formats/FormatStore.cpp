@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formats/CatalogueTables.h"
 #include "formats/ChoiceTables.h"
 #include "formats/NumberText.h"
 #include "formats/TextCase.h"
@@ -90,13 +91,24 @@ int TFormatStore::PresetDefault(int code, TPresetList list) const {
   return Formats_.ReadInteger(FormatSection(code), std::string("i") + PresetListKey(list), 0);
 }
 
+void TFormatStore::SetInitialChoices(const std::string& initialSettingsFile) {
+  Initial_.emplace(initialSettingsFile);
+}
+
+const platform::TIniFile& TFormatStore::ChoiceFile(int code, const std::string& key) const {
+  if (!Initial_ || code / 100 != kModernCategory) return Settings_;
+  const std::string section = FormatSection(code);
+  return Settings_.ValueExists(section, key) || !Initial_->ValueExists(section, key) ? Settings_
+                                                                                    : *Initial_;
+}
+
 int TFormatStore::ReadChoiceIndex(int code, const std::string& key, int defaultValue) const {
-  return Settings_.ReadInteger(FormatSection(code), key, defaultValue);
+  return ChoiceFile(code, key).ReadInteger(FormatSection(code), key, defaultValue);
 }
 
 std::string TFormatStore::ReadChoice(int code, const std::string& key,
                                      const std::string& defaultValue) const {
-  return Settings_.ReadString(FormatSection(code), key, defaultValue);
+  return ChoiceFile(code, key).ReadString(FormatSection(code), key, defaultValue);
 }
 
 void TFormatStore::WriteChoiceIndex(int code, const std::string& key, int position) {

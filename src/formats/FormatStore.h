@@ -3,6 +3,7 @@
 // the panels offer) and the user's per-format choices, current format and catalogue collapse
 // state in the settings file. Every call is one INI access by file name; nothing is cached, so a
 // value written by one window is what the next reader sees.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ class TFormatStore {
   int PresetDefault(int code, TPresetList list) const;
 
   // --- the user's choice (settings file, section of the format) ---
+  // The shipped initial settings. A settings file made before today's formats existed has no
+  // sections for them; their choices then read from this file, key by key, until the user
+  // makes one. The older formats keep reading the user's file alone.
+  void SetInitialChoices(const std::string& initialSettingsFile);
   int ReadChoiceIndex(int code, const std::string& key, int defaultValue = 0) const;
   std::string ReadChoice(int code, const std::string& key, const std::string& defaultValue) const;
   void WriteChoiceIndex(int code, const std::string& key, int position);
@@ -89,7 +94,12 @@ class TFormatStore {
   void SetCollapsed(int category, bool collapsed);
 
  private:
+  // The file a choice of code reads from: the user's, or the initial settings for a choice of
+  // today's formats the user's file lacks.
+  const platform::TIniFile& ChoiceFile(int code, const std::string& key) const;
+
   platform::TIniFile Settings_;
+  std::optional<platform::TIniFile> Initial_;
   platform::TIniFile Formats_;
 };
 

@@ -112,16 +112,53 @@ void ApplyVideoEncoder(const TFormatStore& store, int code, const std::string& e
     // MPEG-2 goes out as a DVD stream unless the format already chose its disc (an SVCD keeps
     // its own target).
     if (out.TargetType == 0) out.TargetType = 3;
+  } else if (encoder == "libx265") {
+    out.VideoCodec = encoder;
+    // Apple's players take HEVC in MP4 only under this tag (the muxer would write hev1).
+    out.VideoTag = "hvc1";
+  } else if (IsOneOf(encoder, {"libsvtav1", "libvpx-vp9"})) {
+    out.VideoCodec = encoder;
   } else if (encoder == "libx264") {
     out.VideoCodec = encoder;
     const std::string format = Lower(store.Format(code));
+    // The web's MP4 takes the encoder's own speed preset, whose High profile browsers play,
+    // rather than the device presets' limits.
     out.VideoPreset = format == "psp"    ? "libx264-psp"
                       : format == "ipod" ? "libx264-ipod"
                       : format == "ps3"  ? "libx264-ps3"
+                      : format == "web"  ? "libx264-faster"
                                          : "libx264-mp4";
     // The preset is shared by every format; the format's own limits follow it.
     ApplyH264Extras(store, code, out);
   }
+}
+
+// What a format's data passes on to its encoders and muxer ("EncoderOptions", options separated
+// by "|"): today's encoders' speed and profile, an MP4's index at the front of the file.
+void ApplyEncoderOptions(const TFormatStore& store, int code, TOutputOptions& out) {
+  const std::string text = store.PresetValue(code, "EncoderOptions", "");
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('|', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string option = Trim(text.substr(from, end - from));
+    if (!option.empty()) {
+      if (!out.ExtOptions.empty()) out.ExtOptions += "\n";
+      out.ExtOptions += option;
+    }
+    from = end + 1;
+  }
+}
+
+// The source's video and audio go into the new container as they are: nothing is decoded, so
+// no size, rate or volume applies. Subtitles stay behind (most containers take few kinds).
+void BuildStreamCopy(const TFormatStore& store, int code, const TSourceVideo& source,
+                     TOutputOptions& out) {
+  out.VideoCodec = "copy";
+  out.AudioCodec = "copy";
+  if (source.VideoStreamCount < 1) out.DisableVideo = true;
+  out.DisableSubtitle = true;
+  ApplyEncoderOptions(store, code, out);
 }
 
 // DV fixes the chroma sampling by its norm: 4:1:1 for the 480-line (NTSC) frame, 4:2:0 for the
@@ -156,9 +193,15 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
   const std::string encoder = store.ReadChoice(code, "paraVideoEncoder", "");
   if (Trim(encoder).empty()) {
     BuildAudioOnly(store, code, out, input);
+    ApplyEncoderOptions(store, code, out);
+    return;
+  }
+  if (encoder == "copy") {
+    BuildStreamCopy(store, code, source, out);
     return;
   }
   ApplyVideoEncoder(store, code, encoder, out);
+  ApplyEncoderOptions(store, code, out);
 
   if (source.VideoStreamCount < 1) {
     out.DisableVideo = true;

@@ -70,4 +70,10 @@ inline bool ColorPassActive(const TRenderValues& v) {
 }
 inline bool ExposurePassActive(const TRenderValues& v) { return v.Exposure != 0; }
 
+// Whether rendering changes a picture at all: an effect, a text or a picture to draw.
+inline bool ChangesPictures(const TRenderValues& v) {
+  return ColorPassActive(v) || ExposurePassActive(v) || !v.WatermarkText.empty() ||
+         !v.ImageFile.empty();
+}
+
 }  // namespace zanto::tools

@@ -118,6 +118,74 @@ TEST_F(BatchTest, NoCheckedRowWarnsAndStartsNothing) {
   EXPECT_EQ(driver_.State(), bsIdle);
 }
 
+// A format that copies the streams cannot crop or draw on the pictures: the rows with such edits
+// are named in one message before anything starts. A trim is no obstacle.
+TEST_F(BatchTest, CopyingRowsWithEditsAreNamedAndNothingStarts) {
+  constexpr int kCopyToMp4 = 2808;
+  SetFormat(kCopyToMp4);
+  AddRow("clip.mp4");
+  AddRow("clip.avi");
+  AddRow("clip.mkv");
+  AddRow("clip_30fps.mp4");
+  list_.Row(0).Record->TrimStart = 500'000;
+  list_.Row(1).Record->CropLeft = 8;
+  list_.Row(2).Record->Render.WatermarkText = "Hello";
+  list_.Row(3).Record->Render.Brightness = 200;
+  list_.Row(3).Checked = false;  // unchecked rows are not converted, so not named
+  std::vector<platform::TMessageBoxRequest> shown;
+  platform::TScopedMessageBoxHandler handler([&](const platform::TMessageBoxRequest& r) {
+    shown.push_back(r);
+    return platform::IDOK;
+  });
+  EXPECT_FALSE(driver_.Start());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Caption, "Warning");
+  EXPECT_EQ(shown[0].Text.find(test::Fixture("clip.mp4")), std::string::npos);
+  EXPECT_NE(shown[0].Text.find(test::Fixture("clip.avi")), std::string::npos);
+  EXPECT_NE(shown[0].Text.find(test::Fixture("clip.mkv")), std::string::npos);
+  EXPECT_EQ(shown[0].Text.find(test::Fixture("clip_30fps.mp4")), std::string::npos);
+  EXPECT_EQ(driver_.State(), bsIdle);
+  EXPECT_EQ(engine_.TaskCount(), 0);
+  EXPECT_TRUE(OutputFiles().empty());
+}
+
+// A copy takes the source's pictures and sound as they are, the trim included; a stream the
+// container cannot hold is left out instead of failing the file.
+TEST_F(BatchTest, CopyingKeepsThePacketsAndLeavesOutWhatTheContainerCannotHold) {
+  constexpr int kCopyToMp4 = 2808;
+  SetFormat(kCopyToMp4);
+  const std::string pcm = dir_.File("pcm.avi");
+  ASSERT_EQ(test::RunCommand("ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:d=2 "
+                             "-f lavfi -i sine=d=2 -c:v mpeg4 -c:a pcm_s16le -shortest " +
+                             test::ShellQuote(pcm)),
+            0);
+  list_.Add(test::Fixture("clip.mkv"), -1, "", "lbox");
+  list_.Add(pcm, -1, "", "lbox");
+  ASSERT_TRUE(RunBatch());
+  ASSERT_EQ(driver_.Results().size(), 2u);
+  for (const auto& result : driver_.Results()) EXPECT_FALSE(result.Failed) << result.Message;
+  // Every video packet of the source, bit for bit.
+  const auto packets = [](const std::string& file) {
+    std::string out;
+    EXPECT_EQ(test::RunCommand("ffmpeg -nostdin -loglevel error -i " + test::ShellQuote(file) +
+                                   " -map 0:v -c copy -f streamhash -hash md5 -",
+                               &out),
+              0);
+    return out;
+  };
+  const std::string copied = driver_.Results()[0].Destination;
+  EXPECT_EQ(packets(copied), packets(test::Fixture("clip.mkv")));
+  const auto probe = test::FFprobe(copied);
+  ASSERT_TRUE(probe.Ok);
+  ASSERT_NE(probe.First("audio"), nullptr);
+  EXPECT_EQ(probe.First("audio")->CodecName, "vorbis");
+  // PCM sound does not go into MP4: the picture alone is copied.
+  const auto picture = test::FFprobe(driver_.Results()[1].Destination);
+  ASSERT_TRUE(picture.Ok);
+  EXPECT_EQ(picture.Count("video"), 1);
+  EXPECT_EQ(picture.Count("audio"), 0);
+}
+
 TEST_F(BatchTest, UncheckedMiddleRowMakesTwoTasksForTheRightRows) {
   AddRow("clip.mp4");
   AddRow("clip.avi");

@@ -30,9 +30,9 @@ TEST_F(FormatWindowTest, AFreshSettingsFileShowsTheHeadersOnlyAndTheDefaultCapti
   QTest::mouseClick(Chooser().imgbtn1, Qt::LeftButton);
   ASSERT_TRUE(List().isVisible());
   bool allCollapsed = false;
-  EXPECT_EQ(Headers(Catalogue(), &allCollapsed), 32);
+  EXPECT_EQ(Headers(Catalogue(), &allCollapsed), 33);
   EXPECT_TRUE(allCollapsed);
-  EXPECT_EQ(Catalogue().Entries().size(), 32u);
+  EXPECT_EQ(Catalogue().Entries().size(), 33u);
   // The stored name is no caption of the list: nothing is selected.
   EXPECT_EQ(Catalogue().SelectedIndex, -1);
   // Upward from the box, as wide as it, at its greatest height (the list scrolls).
@@ -56,7 +56,7 @@ TEST_F(FormatWindowTest, HdVideoInsertsAndRemovesExactlyItsNineRows) {
   ClickEntry(List(), below, 8);
   ASSERT_FALSE(Catalogue().Entries()[below].Info.Collapsed);
   const size_t withDvd = Catalogue().Entries().size();
-  ASSERT_EQ(withDvd, 34u);
+  ASSERT_EQ(withDvd, 35u);
 
   const int hd = Position("HD Video");
   ClickEntry(List(), hd, 8);
@@ -82,7 +82,7 @@ TEST_F(FormatWindowTest, APressOnAHeadersCaptionNeitherTogglesNorCloses) {
   ClickEntry(List(), ipod, 20);
   ClickEntry(List(), ipod, 120);
   EXPECT_TRUE(Catalogue().Entries()[ipod].Info.Collapsed);
-  EXPECT_EQ(Catalogue().Entries().size(), 32u);
+  EXPECT_EQ(Catalogue().Entries().size(), 33u);
   EXPECT_TRUE(List().isVisible());
   // In the glyph column the same header opens onto the merged rows.
   ClickEntry(List(), ipod, 19);
@@ -106,7 +106,7 @@ TEST_F(FormatWindowTest, HotTrackingSelectsTheEntryUnderThePointer) {
   EXPECT_EQ(Catalogue().SelectedIndex, List().TopIndex() + 4);
   QTest::keyClick(&List(), Qt::Key_Return);
   EXPECT_TRUE(List().isVisible());
-  EXPECT_EQ(Catalogue().Entries().size(), 32u);
+  EXPECT_EQ(Catalogue().Entries().size(), 33u);
 }
 
 TEST_F(FormatWindowTest, APressOutsideAndTheWindowLosingTheFocusCloseTheList) {
@@ -169,7 +169,7 @@ TEST_F(FormatWindowTest, ChoosingARowStoresItAndReloadsThePanel) {
 
 TEST_F(FormatWindowTest, EveryCategoryHasItsOwnPictureAndTheListDrawsTheFourIconList) {
   using formats::TIconList;
-  for (auto list : {TIconList::VideoConverter, TIconList::WmvMp4}) {
+  for (auto list : {TIconList::VideoConverter, TIconList::WmvMp4, TIconList::Modern}) {
     std::set<std::vector<uchar>> pictures;
     for (int i = 0; i < formats::IconCount(list); ++i) {
       const QImage image = formats::CategoryIcon(list, i).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -180,6 +180,7 @@ TEST_F(FormatWindowTest, EveryCategoryHasItsOwnPictureAndTheListDrawsTheFourIcon
   }
   EXPECT_EQ(formats::IconCount(TIconList::VideoConverter), 28);
   EXPECT_EQ(formats::IconCount(TIconList::WmvMp4), 4);
+  EXPECT_EQ(formats::IconCount(TIconList::Modern), 1);
   EXPECT_NE(formats::ExpanderGlyph(0).toImage(), formats::ExpanderGlyph(1).toImage());
   EXPECT_TRUE(formats::CategoryIcon(TIconList::WmvMp4, 4).isNull());
 

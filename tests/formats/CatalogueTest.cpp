@@ -6,6 +6,7 @@
 
 #include "FormatsTestFiles.h"
 #include "formats/Catalogue.h"
+#include "formats/CatalogueTables.h"
 
 namespace zanto::formats {
 namespace {
@@ -26,18 +27,22 @@ std::vector<std::string> RowsBelow(const TFormatCatalogue& catalogue, int positi
   return rows;
 }
 
-TEST(Catalogue, EmptySettingsShowThe32HeadersCollapsed) {
+// The 32 headers of both editions, then today's formats as category 28.
+TEST(Catalogue, EmptySettingsShowThe33HeadersCollapsed) {
   test::TFormatFiles files;
   TFormatCatalogue catalogue(files.Store);
   catalogue.BuildCatalogue();
   const auto& entries = catalogue.Entries();
-  ASSERT_EQ(entries.size(), 32u);
+  ASSERT_EQ(entries.size(), 33u);
   for (size_t i = 0; i < entries.size(); ++i) {
     EXPECT_TRUE(entries[i].Info.IsCategory);
     EXPECT_FALSE(entries[i].Info.IsFormat);
     EXPECT_TRUE(entries[i].Info.Collapsed);
-    EXPECT_EQ(entries[i].Info.Code, i < 28 ? static_cast<int>(i) : static_cast<int>(i) - 28);
+    const int code = i < 28 ? static_cast<int>(i) : i < 32 ? static_cast<int>(i) - 28 : 28;
+    EXPECT_EQ(entries[i].Info.Code, code);
   }
+  EXPECT_EQ(entries[32].Text, "Modern Video and Audio");
+  EXPECT_EQ(catalogue.IconIndex(32), TFormatCatalogue::kModernIconIndex);
   EXPECT_EQ(entries[0].Text, "Apple iPod");
   EXPECT_EQ(entries[27].Text, "General Audio formates");
   EXPECT_EQ(entries[28].Text, "Windows Meida Video");
@@ -95,7 +100,28 @@ TEST(Catalogue, RowsOfHeadersExpandedAtBuildNameTheirFormat) {
   for (const auto& entry : catalogue.Entries())
     if (entry.Info.IsFormat && entry.Info.Code == 0) captionsOfCode0.insert(entry.Text);
   EXPECT_EQ(captionsOfCode0, std::set<std::string>{"WMV Video(*.wmv)"});
-  EXPECT_EQ(catalogue.Entries().size(), 32u + 9u + 9u);  // both headers of category 0 open
+  EXPECT_EQ(catalogue.Entries().size(), 33u + 9u + 9u);  // both headers of category 0 open
+}
+
+TEST(Catalogue, TodaysFormatsTakeCodes2800AndUp) {
+  test::TFormatFiles files;
+  TFormatCatalogue catalogue(files.Store);
+  catalogue.BuildCatalogue();
+  const int modern = HeaderPosition(catalogue, "Modern Video and Audio");
+  ASSERT_EQ(modern, 32);
+  catalogue.Expand(modern);
+  const auto rows = RowsBelow(catalogue, modern);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.front(), "H.265/HEVC Video (*.mp4)");
+  EXPECT_EQ(rows.back(), "Same Streams, Matroska Container (*.mkv)");
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(catalogue.Entries()[modern + 1 + i].Info.Code, 2800 + static_cast<int>(i));
+  // Only the last two rows copy the streams.
+  EXPECT_FALSE(IsStreamCopyCode(2807));
+  EXPECT_TRUE(IsStreamCopyCode(2808));
+  EXPECT_TRUE(IsStreamCopyCode(2809));
+  EXPECT_FALSE(IsStreamCopyCode(2810));
+  EXPECT_FALSE(IsStreamCopyCode(8));
 }
 
 TEST(Catalogue, ExpandingAndCollapsingHdVideo) {

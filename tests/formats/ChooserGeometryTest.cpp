@@ -49,7 +49,7 @@ TEST(ChooserGeometry, PressesOnHeadersAndRows) {
   const int hd = 21;
   ASSERT_EQ(catalogue.Entries()[hd].Text, "HD Video");
   catalogue.Expand(hd + 1);  // DVD Video: two rows
-  ASSERT_EQ(catalogue.Entries().size(), 34u);
+  ASSERT_EQ(catalogue.Entries().size(), 35u);
   const auto press = [&](int position, int x) {
     const auto action = PressAction(catalogue.Entries()[position].Info, x);
     if (action == TListPressAction::Toggle) catalogue.Toggle(position);
@@ -58,9 +58,9 @@ TEST(ChooserGeometry, PressesOnHeadersAndRows) {
 
   EXPECT_EQ(ExpanderGlyphIndex(catalogue.Entries()[hd].Info), 0);
   EXPECT_EQ(press(hd, 25), TListPressAction::None);  // the caption
-  EXPECT_EQ(catalogue.Entries().size(), 34u);
+  EXPECT_EQ(catalogue.Entries().size(), 35u);
   EXPECT_EQ(press(hd, 19), TListPressAction::Toggle);  // the glyph column
-  ASSERT_EQ(catalogue.Entries().size(), 43u);
+  ASSERT_EQ(catalogue.Entries().size(), 44u);
   EXPECT_EQ(ExpanderGlyphIndex(catalogue.Entries()[hd].Info), 1);
   for (int row = 0; row < 9; ++row) {
     const auto& entry = catalogue.Entries()[hd + 1 + row];
@@ -74,7 +74,7 @@ TEST(ChooserGeometry, PressesOnHeadersAndRows) {
 
   EXPECT_EQ(DoubleClickAction(catalogue.Entries()[hd].Info), TListPressAction::Toggle);
   catalogue.Toggle(hd);
-  ASSERT_EQ(catalogue.Entries().size(), 34u);
+  ASSERT_EQ(catalogue.Entries().size(), 35u);
   EXPECT_EQ(catalogue.Entries()[hd + 1].Text, "DVD Video");
   EXPECT_EQ(catalogue.Entries()[hd + 2].Text, "DVD - NTSC MPEG-2 Moive (*.mpg)");
   EXPECT_EQ(ExpanderGlyphIndex(catalogue.Entries()[hd].Info), 0);

@@ -3,6 +3,7 @@
 // confirms, and audio formats carry no video.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -30,12 +31,15 @@ const std::map<std::string, std::string> kDemuxerOfExt = {
     {"mp4", "mp4"}, {"m4a", "mp4"},    {"3gp", "3gp"}, {"mov", "mov"}, {"wmv", "asf"},
     {"wma", "asf"}, {"avi", "avi"},    {"mpg", "mpeg"}, {"ts", "mpegts"}, {"dv", "dv"},
     {"flv", "flv"}, {"swf", "swf"},    {"mkv", "matroska"}, {"mp3", "mp3"}, {"aac", "aac"},
-    {"wav", "wav"}, {"ogg", "ogg"},    {"ac3", "ac3"}};
+    {"wav", "wav"}, {"ogg", "ogg"},    {"ac3", "ac3"}, {"webm", "webm"}, {"flac", "flac"},
+    {"opus", "ogg"}};
 
 // The codec name ffprobe shows for what the engine encodes: the resolved encoder when the
 // options name one, else the container's own codec of that kind.
 std::string ExpectedCodec(const std::string& encoder, const AVOutputFormat* muxer,
                           AVMediaType type) {
+  // A copy keeps the clip's own codecs.
+  if (encoder == "copy") return type == AVMEDIA_TYPE_VIDEO ? "h264" : "aac";
   if (!encoder.empty()) {
     const AVCodec* codec =
         avcodec_find_encoder_by_name(engine::ResolveEncoderName(encoder).Name.c_str());
@@ -171,7 +175,7 @@ TEST_P(FormatConversion, ConvertsTheClip) {
     EXPECT_NEAR(inner, 4.0 / 3.0, 0.04) << output.FrameSize << " pixels " << picture->SampleAspect;
   }
   const std::string size = store.ReadChoice(code, "paraVideoSize", "");
-  if (size == "as source") {
+  if (size == "as source" || output.VideoCodec == "copy") {
     EXPECT_EQ(picture->Width, sourceVideo->Width);
     EXPECT_EQ(picture->Height, sourceVideo->Height);
   } else {
@@ -180,6 +184,51 @@ TEST_P(FormatConversion, ConvertsTheClip) {
     EXPECT_EQ(picture->Width, WholeNumberValue(size.substr(0, x))) << size;
     EXPECT_EQ(picture->Height, WholeNumberValue(size.substr(x + 1))) << size;
   }
+}
+
+// The top-level boxes of an MP4 file, in file order.
+std::vector<std::string> Mp4Boxes(const std::string& file) {
+  const std::string bytes = test::ReadFileBytes(file);
+  std::vector<std::string> boxes;
+  size_t at = 0;
+  while (at + 8 <= bytes.size()) {
+    const auto byte = [&](size_t i) { return static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])); };
+    uint64_t size = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    boxes.push_back(bytes.substr(at + 4, 4));
+    if (size == 1 && at + 16 <= bytes.size()) {
+      size = 0;
+      for (size_t i = 8; i < 16; ++i) size = size << 8 | byte(i);
+    }
+    if (size < 8) break;
+    at += size;
+  }
+  return boxes;
+}
+
+// A browser plays the web's MP4 while it downloads: the index comes before the media data. The
+// HEVC file carries the tag Apple's players want.
+TEST(ModernFormats, WebMp4HasItsIndexFirstAndHevcIsTaggedHvc1) {
+  constexpr int kHevc = 2800, kWeb = 2804;
+  test::TempDir dir;
+  const std::string settings = dir.File("settings.ini");
+  ASSERT_EQ(EnsureSettingsFile(test::ShippedDefaultSettingsFile(), settings), TEnsureResult::Copied);
+  const TFormatStore store = test::ShippedStore(settings);
+  TOutputOptions web;
+  const test::ProbeResult webResult = Convert(store, kWeb, TRowEdits{}, dir.File("web.mp4"), web);
+  ASSERT_TRUE(webResult.Ok);
+  ASSERT_NE(webResult.First("video"), nullptr);
+  EXPECT_EQ(webResult.First("video")->Profile, "High");
+  const auto boxes = Mp4Boxes(dir.File("web.mp4"));
+  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+  ASSERT_NE(moov, boxes.end());
+  ASSERT_NE(mdat, boxes.end());
+  EXPECT_LT(moov, mdat);
+  TOutputOptions hevc;
+  const test::ProbeResult hevcResult = Convert(store, kHevc, TRowEdits{}, dir.File("hevc.mp4"), hevc);
+  ASSERT_NE(hevcResult.First("video"), nullptr);
+  EXPECT_EQ(hevcResult.First("video")->CodecName, "hevc");
+  EXPECT_EQ(hevcResult.First("video")->CodecTag, "hvc1");
 }
 
 // The zoom modes' crops, filters and sizes run in the engine and end at the target size.

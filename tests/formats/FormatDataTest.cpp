@@ -66,13 +66,13 @@ std::string StoredValue(TPresetList list, const std::string& entry) {
 
 TEST(FormatData, EveryCatalogueRowHasACompleteConsistentSection) {
   const auto formats = ShippedFormats();
-  ASSERT_EQ(formats.size(), 131u);
+  ASSERT_EQ(formats.size(), 141u);
   const TFormatStore store = test::ShippedStore(test::ShippedDefaultSettingsFile());
   const platform::TIniFile presetFile(test::ShippedFormatFile());
   const std::set<std::string> keywords = {
       "null", "ntsc-dvd", "pal-dvd", "ntsc-vcd", "pal-vcd", "ntsc-svcd", "pal-svcd", "ipod",
       "3gp",  "3g2",      "avi",     "psp",      "mov",     "vcd",       "flv",      "mpegts",
-      "vob",  "ps3"};
+      "vob",  "ps3",      "web"};
 
   for (const auto& format : formats) {
     SCOPED_TRACE(std::to_string(format.Code) + " " + format.Caption);
@@ -165,6 +165,7 @@ TEST(FormatData, StoredEncodersResolveAndTheirContainersTakeThem) {
     for (const auto& [list, type] : kinds) {
       for (const auto& entry : store.PresetList(format.Code, list).Entries) {
         const std::string stored = StoredValue(list, entry);
+        if (stored == "copy") continue;  // no encoder: the source's codec, checked when copying
         const AVCodec* codec = ResolvedEncoder(stored, muxer, type);
         ASSERT_NE(codec, nullptr) << stored;
         EXPECT_EQ(codec->type, type) << stored;

@@ -120,7 +120,10 @@ TEST(FormatStore, StoredValuesBehindDisplayEntries) {
       {&TFormatStore::StoreVideoEncoder, "paraVideoEncoder", "MPEG-4", "mpeg4"},
       {&TFormatStore::StoreVideoEncoder, "paraVideoEncoder", "xvid", "libxvid"},
       {&TFormatStore::StoreVideoEncoder, "paraVideoEncoder", "3gp", "3gp"},
-      {&TFormatStore::StoreVideoEncoder, "paraVideoEncoder", "vp9", nullptr},
+      {&TFormatStore::StoreVideoEncoder, "paraVideoEncoder", "vp9", "libvpx-vp9"},
+      {&TFormatStore::StoreVideoEncoder, "paraVideoEncoder", "theora", nullptr},
+      {&TFormatStore::StoreVideoEncoder, "paraVideoEncoder", "copy", "copy"},
+      {&TFormatStore::StoreAudioEncoder, "paraAudioEncoder", "opus", "libopus"},
       {&TFormatStore::StoreAudioEncoder, "paraAudioEncoder", "aac", "libfaac"},
       {&TFormatStore::StoreAudioEncoder, "paraAudioEncoder", "PCM_MULAW ", "pcm_mulaw"},
       {&TFormatStore::StoreAudioEncoder, "paraAudioEncoder", "pcm_mulaw", nullptr},
@@ -203,6 +206,28 @@ TEST(SettingsFile, CopiedOnlyWhenTheUserHasNone) {
   test::WriteFileBytes(settings, "");
   EXPECT_EQ(EnsureSettingsFile(shipped, settings), TEnsureResult::Existing);
   EXPECT_EQ(test::ReadFileBytes(settings), "");
+}
+
+// A settings file from before today's formats has no sections for them: their choices come
+// from the shipped initial settings, key by key, until the user makes one. The older formats
+// read the user's file alone.
+TEST(FormatStore, TodaysFormatsReadTheInitialChoicesTheUsersFileLacks) {
+  test::TempDir dir;
+  const std::string initial = dir.File("initial.ini");
+  test::WriteFileBytes(initial,
+                       "[formatInfo2800]\nparaVideoEncoder=libx265\niVideoSize=0\nparaVideoSize=as source\n"
+                       "[formatInfo2]\nparaVideoEncoder=mpeg4\n");
+  TFormatStore store(dir.File("user.ini"), dir.File("formats.ini"));
+  EXPECT_EQ(store.ReadChoice(2800, "paraVideoEncoder", ""), "");
+  store.SetInitialChoices(initial);
+  EXPECT_EQ(store.ReadChoice(2800, "paraVideoEncoder", ""), "libx265");
+  EXPECT_EQ(store.ReadChoiceIndex(2800, "iVideoSize", 7), 0);
+  EXPECT_EQ(store.ReadChoice(2800, "paraAudioEncoder", "none"), "none");
+  EXPECT_EQ(store.ReadChoice(2, "paraVideoEncoder", ""), "");
+  // The user's own choice wins, and the rest of the section still comes from the initial file.
+  store.WriteChoice(2800, "paraVideoSize", "1280x720");
+  EXPECT_EQ(store.ReadChoice(2800, "paraVideoSize", ""), "1280x720");
+  EXPECT_EQ(store.ReadChoice(2800, "paraVideoEncoder", ""), "libx265");
 }
 
 TEST(SettingsFile, FailedCopyRaisesAndLeavesNothing) {

@@ -25,6 +25,7 @@
 #include "app/ui/SkinPalette.h"
 #include "app/ui/WaterMarkCommand.h"
 #include "formats/CatalogueTables.h"
+#include "platform/Paths.h"
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/ParameterGroups.h"
 
@@ -47,6 +48,7 @@ constexpr int kHiddenFormatCount = 57;
 
 TfrmMain::TfrmMain()
     : Store_(Shell_.Global().SettingsFileName, Shell_.Global().FormatFileName) {
+  Store_.SetInitialChoices(platform::ProgramFolder() + kDefaultSettingsFile);
   Batch_ = std::make_unique<TBatchDriver>(Engine_, List_, Shell_.Settings(), Store_);
   EditDialogs_ = std::make_unique<TEditDialogs>(this);
   FileInfo_ = std::make_unique<TFileInfoCommand>(this);

@@ -55,6 +55,11 @@ constexpr std::array<TIconDef, 4> kWmvMp4Icons{{
     {TShape::Note, 0xffc2255c, 0},      // General Audio formates
 }};
 
+// Today's formats: one category.
+constexpr std::array<TIconDef, 1> kModernIcons{{
+    {TShape::Screen, 0xff0b7285, 'N'},  // Modern Video and Audio
+}};
+
 void DrawMark(QPainter& p, const QRectF& area, char mark, const QColor& colour) {
   if (!mark) return;
   QFont f;
@@ -158,14 +163,23 @@ void DrawIcon(QPainter& p, const TIconDef& def) {
 
 const TIconDef* Def(TIconList list, int index) {
   if (index < 0 || index >= IconCount(list)) return nullptr;
-  return list == TIconList::VideoConverter ? &kVideoConverterIcons[index] : &kWmvMp4Icons[index];
+  switch (list) {
+    case TIconList::VideoConverter: return &kVideoConverterIcons[index];
+    case TIconList::WmvMp4: return &kWmvMp4Icons[index];
+    case TIconList::Modern: return &kModernIcons[index];
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 int IconCount(TIconList list) {
-  return list == TIconList::VideoConverter ? static_cast<int>(kVideoConverterIcons.size())
-                                           : static_cast<int>(kWmvMp4Icons.size());
+  switch (list) {
+    case TIconList::VideoConverter: return static_cast<int>(kVideoConverterIcons.size());
+    case TIconList::WmvMp4: return static_cast<int>(kWmvMp4Icons.size());
+    case TIconList::Modern: return static_cast<int>(kModernIcons.size());
+  }
+  return 0;
 }
 
 QPixmap CategoryIcon(TIconList list, int index) {

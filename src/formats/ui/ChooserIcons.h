@@ -11,6 +11,7 @@ inline constexpr int kExpanderGlyphSize = 16;
 enum class TIconList {
   VideoConverter,  // 28 icons, one per category of the video converter edition's table
   WmvMp4,          // 4 icons, one per category of the WMV MP4 edition's table
+  Modern,          // 1 icon, today's formats
 };
 
 int IconCount(TIconList list);

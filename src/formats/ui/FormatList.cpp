@@ -107,8 +107,12 @@ void TFormatList::paintEvent(QPaintEvent*) {
     if (info.IsCategory) {
       const QPixmap glyph = ExpanderGlyph(ExpanderGlyphIndex(info));
       p.drawPixmap(kInset + kGlyphX, y + (kChooserEntryHeight - glyph.height()) / 2, glyph);
-      // The WMV MP4 edition's four icons are the list in force: other headers draw none.
-      const QPixmap icon = CategoryIcon(TIconList::WmvMp4, Catalogue_.IconIndex(i));
+      // The WMV MP4 edition's four icons are the list in force, with today's formats' own:
+      // other headers draw none.
+      const int iconIndex = Catalogue_.IconIndex(i);
+      const QPixmap icon = iconIndex == TFormatCatalogue::kModernIconIndex
+                               ? CategoryIcon(TIconList::Modern, 0)
+                               : CategoryIcon(TIconList::WmvMp4, iconIndex);
       if (!icon.isNull())
         p.drawPixmap(kInset + kIconX, y + (kChooserEntryHeight - icon.height()) / 2, icon);
       p.setFont(bold);
