@@ -340,6 +340,9 @@ int Run(const cli::TCliOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The AV1 encoder writes its banner straight to standard error unless told to keep to
+  // warnings; a setting of the user's own stands.
+  setenv("SVT_LOG", "2", 0);
   std::vector<std::string> args(argv + 1, argv + argc);
   cli::TCliOptions options;
   try {
