@@ -156,6 +156,18 @@ void TWaterMarkModel::SetContrast(int value) { Contrast = std::clamp(value, kCon
 void TWaterMarkModel::SetSaturation(int value) { Saturation = std::clamp(value, kSaturationMin, kSaturationMax); }
 void TWaterMarkModel::SetExposure(int value) { Exposure = std::clamp(value, kExposureMin, kExposureMax); }
 
+void TWaterMarkModel::PictureAndEffectsInto(TRenderValues& r) const {
+  r.ImageFile = ImageFile;
+  r.ImageAlpha = ImageAlpha;
+  r.ImageStyle = ImageStyle;
+  r.Brightness = Brightness;
+  r.Contrast = Contrast;
+  r.Saturation = Saturation;
+  r.Exposure = Exposure;
+  r.ProcessText = ProcessText;
+  r.ProcessImage = ProcessImage;
+}
+
 TWaterMarkPreviewValues TWaterMarkModel::PreviewValues() const {
   TWaterMarkPreviewValues v;
   TRenderValues& r = v.Render;
@@ -168,15 +180,7 @@ TWaterMarkPreviewValues TWaterMarkModel::PreviewValues() const {
   r.WatermarkFont.Italic = Italic;
   r.WatermarkFont.Underline = Underline;
   r.WatermarkFont.StrikeOut = StrikeOut;
-  r.ImageFile = ImageFile;
-  r.ImageAlpha = ImageAlpha;
-  r.ImageStyle = ImageStyle;
-  r.Brightness = Brightness;
-  r.Contrast = Contrast;
-  r.Saturation = Saturation;
-  r.Exposure = Exposure;
-  r.ProcessText = ProcessText;
-  r.ProcessImage = ProcessImage;
+  PictureAndEffectsInto(r);
   v.TextHorzPercent = TextHorz;
   v.TextVertPercent = TextVert;
   v.ImageHorzPercent = ImageHorz;
@@ -205,15 +209,8 @@ TWaterMarkRecord TWaterMarkModel::Result(TFramePoint textPosition, TFramePoint i
   store(imagePosition.X, ImageHorz, r.ImageX, out.ImageHorzPercent);
   store(imagePosition.Y, ImageVert, r.ImageY, out.ImageVertPercent);
 
-  r.ImageFile = ImageFile;
-  r.ImageAlpha = ImageAlpha;
-  r.ImageStyle = ImageStyle == 1 ? 1 : 2;
-  r.Brightness = Brightness;
-  r.Contrast = Contrast;
-  r.Saturation = Saturation;
-  r.Exposure = Exposure;
-  r.ProcessText = ProcessText;
-  r.ProcessImage = ProcessImage;
+  PictureAndEffectsInto(r);
+  r.ImageStyle = ImageStyle == 1 ? 1 : 2;  // stored files know the blend (1) and the multiply (2)
   return out;
 }
 

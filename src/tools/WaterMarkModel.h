@@ -125,6 +125,9 @@ class TWaterMarkModel {
   TWaterMarkRecord Result(TFramePoint textPosition, TFramePoint imagePosition) const;
 
  private:
+  // The picture watermark and the colour effects as the controls hold them.
+  void PictureAndEffectsInto(TRenderValues& r) const;
+
   TWaterMarkRecord Loaded_;
 };
 
