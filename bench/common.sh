@@ -13,5 +13,15 @@ make_1080p_source() {
   mv "$src.tmp.mp4" "$src"
 }
 
+# measure COMMAND...: runs it under GNU time with its output in $work (the caller's work
+# folder) and prints "seconds peak_kb"; a failure is reported on standard error with the
+# command's own messages.
+# shellcheck disable=SC2154  # $work is the calling script's folder
+measure() {
+  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
+    { echo "failed: $*" >&2; cat "$work/stderr.txt" >&2; }
+  tail -1 "$work/time.txt"
+}
+
 # median: the median of the numbers on standard input, one a line.
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }

@@ -26,14 +26,6 @@ settings=$work/settings.ini
 cp "$root/data/zantowmvmp4converter.default.ini" "$settings"
 formats=$root/data/zantowmvmp4format.ini
 
-measure() {  # prints "seconds peak_kb"
-  rm -rf "$work/out"
-  mkdir -p "$work/out"
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
-    { echo "failed: $*" >&2; cat "$work/stderr.txt" >&2; }
-  tail -1 "$work/time.txt"
-}
-
 ffmpeg_cmd=(ffmpeg -nostdin -y -i "$src" -c:v mpeg4 -s 320x240 -b:v 2500k -r 29.97 -c:a aac -b:a 160k
             -ar 44100 -ac 2 "$work/out/ffmpeg.mp4")
 declare -A times mem
@@ -44,6 +36,8 @@ for ((i = 0; i < runs; i++)); do
       ours) cmd=("$driver" "$src" "$work/out" 2 "$settings" "$formats") ;;
       edits) cmd=("$driver" "$src" "$work/out" 2 "$settings" "$formats" --edits "$picture") ;;
     esac
+    rm -rf "$work/out"
+    mkdir -p "$work/out"
     read -r t m < <(measure "${cmd[@]}")
     times[$side]+="$t "
     (( m > ${mem[$side]:-0} )) && mem[$side]=$m

@@ -29,13 +29,6 @@ cases=(
   "c_wmv2_640x480|wmv|vcodec=wmv2 s=640x480 acodec=wmav2|-c:v wmv2 -s 640x480 -c:a wmav2"
 )
 
-# Runs a command under GNU time; prints "seconds peak_kb".
-measure() {
-  /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
-    { echo "failed: $*" >&2; cat "$work/stderr.txt" >&2; }
-  tail -1 "$work/time.txt"
-}
-
 [ "${ZANTO_BENCH_SHORT:-1}" = 1 ] && printf "%-24s %10s %10s %7s %12s %12s\n" case ours_s ffmpeg_s ratio ours_rss_MB ffmpeg_rss_MB
 [ "${ZANTO_BENCH_SHORT:-1}" = 1 ] && for entry in "${cases[@]}"; do
   IFS='|' read -r name ext ours theirs <<<"$entry"

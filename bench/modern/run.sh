@@ -30,22 +30,18 @@ cases=(
   "av1_mp4|2802|mp4|-c:v libsvtav1 -preset 10 -b:v 2000k -c:a aac -b:a 128k"
 )
 
-measure() {
-  /usr/bin/time -f "%e" -o "$work/time.txt" "$@" >/dev/null 2>"$work/stderr.txt" ||
-    { echo "failed: $*" >&2; cat "$work/stderr.txt" >&2; }
-  tail -1 "$work/time.txt"
-}
-
 printf "%-10s %8s %9s %7s %14s %17s\n" case ours_s ffmpeg_s ratio ours_realtime ffmpeg_realtime
 for entry in "${cases[@]}"; do
   IFS='|' read -r name code ext theirs <<<"$entry"
   ours_times=() their_times=()
   for ((i = 0; i < runs; i++)); do
     rm -rf "$work/out" "$work/settings.ini"
-    ours_times+=("$(measure "$convert" --settings "$work/settings.ini" --format "$code" \
-      --output-dir "$work/out" "$src")")
+    read -r t _ < <(measure "$convert" --settings "$work/settings.ini" --format "$code" \
+      --output-dir "$work/out" "$src")
+    ours_times+=("$t")
     # shellcheck disable=SC2086
-    their_times+=("$(measure ffmpeg -nostdin -y -i "$src" $theirs "$work/theirs.$ext")")
+    read -r t _ < <(measure ffmpeg -nostdin -y -i "$src" $theirs "$work/theirs.$ext")
+    their_times+=("$t")
   done
   ours=$(printf "%s\n" "${ours_times[@]}" | median)
   theirs_s=$(printf "%s\n" "${their_times[@]}" | median)
