@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <utility>
 
 #include "app/DestinationName.h"
@@ -120,7 +124,7 @@ bool TBatchDriver::Start() {
   }
   if (!CopiedRowsWithoutEdits()) return false;
   // Copied pictures are never decoded: there is nothing to show while they are written.
-  Engine_.SetPreviewBitmap(!formats::IsStreamCopyCode(FormatCode()));
+  Engine_.SetPreviewBitmap(Options_.Preview && !formats::IsStreamCopyCode(FormatCode()));
   State_ = bsPreparing;
   std::set<std::string> taken;
   for (int row = 0; row < List_.Count(); ++row) {
@@ -156,8 +160,17 @@ bool TBatchDriver::Start() {
   Progress_.PauseEnabled = true;
   Progress_.ResumeEnabled = false;
   Progress_.OpenFolderAfter = true;
+  Progress_.Running.clear();
+  Progress_.ChangedTaskIndex = -1;
+  TimeLeft_.clear();
   BatchEndPending_ = false;
-  Engine_.StartTask(1);
+#if defined(__GLIBC__)
+  // Probing every file leaves freed pages in the allocator's arenas; give them back before the
+  // conversions need their own.
+  malloc_trim(0);
+#endif
+  const int simultaneous = Options_.Simultaneous.value_or(Settings_.Simultaneous());
+  Engine_.StartTask(std::clamp(simultaneous, 1, TSettings::MaxSimultaneous()));
   State_ = bsConverting;
   if (OnShowProgress) OnShowProgress();
   return true;
@@ -240,23 +253,52 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   if (OnTaskOptions) OnTaskOptions(result, input, output);
 }
 
+TTaskProgress& TBatchDriver::RunningTask(int taskIndex) {
+  auto& running = Progress_.Running;
+  auto at = std::lower_bound(running.begin(), running.end(), taskIndex,
+                             [](const TTaskProgress& p, int index) { return p.TaskIndex < index; });
+  if (at == running.end() || at->TaskIndex != taskIndex) {
+    at = running.insert(at, TTaskProgress{});
+    at->TaskIndex = taskIndex;
+  }
+  return *at;
+}
+
+void TBatchDriver::ShowFirstRunning() {
+  if (Progress_.Running.empty()) return;
+  const TTaskProgress& first = Progress_.Running.front();
+  Progress_.TaskIndex = first.TaskIndex;
+  Progress_.FileBar = first.Percent;
+  Progress_.Fps = first.Fps;
+  Progress_.SecondsLeft = first.SecondsLeft;
+  Progress_.CurrentDurationUs = first.CurrentDurationUs;
+  Progress_.TotalDurationUs = first.TotalDurationUs;
+  Progress_.Labels = MakeProgressLabels(first.CurrentDurationUs, first.TotalDurationUs, first.SizeBytes,
+                                        first.TaskIndex, Engine_.TaskCount());
+  Progress_.FileLabel =
+      ShortFileLabel(List_.Row(CheckedRows_[static_cast<size_t>(first.TaskIndex)]).Caption);
+}
+
 void TBatchDriver::HandleProgress(const engine::TProgressInfo& info) {
   if (info.TaskIndex < 0 || info.TaskIndex >= static_cast<int>(CheckedRows_.size())) return;
+  // A report may still be on its way when its task's end has been handled.
+  if (Results_[static_cast<size_t>(info.TaskIndex)].Ended) return;
   TFileRow& row = List_.Row(CheckedRows_[static_cast<size_t>(info.TaskIndex)]);
   const auto now = TTimeLeftEstimate::Clock::now();
-  if (info.TaskIndex != Progress_.TaskIndex) TimeLeft_.Restart(now, info.CurrentDuration);
-  Progress_.TaskIndex = info.TaskIndex;
-  Progress_.Fps = info.FPS;
-  Progress_.SecondsLeft = TimeLeft_.SecondsLeft(now, info.CurrentDuration, info.TotalDuration);
-  Progress_.CurrentDurationUs = info.CurrentDuration;
-  Progress_.TotalDurationUs = info.TotalDuration;
+  auto [estimate, first] = TimeLeft_.try_emplace(info.TaskIndex);
+  if (first) estimate->second.Restart(now, info.CurrentDuration);
+  TTaskProgress& task = RunningTask(info.TaskIndex);
+  task.Fps = info.FPS;
+  task.SecondsLeft = estimate->second.SecondsLeft(now, info.CurrentDuration, info.TotalDuration);
+  task.CurrentDurationUs = info.CurrentDuration;
+  task.TotalDurationUs = info.TotalDuration;
+  task.SizeBytes = info.CurrentSize;
   if (auto percent = ProgressPercent(info.CurrentDuration, info.TotalDuration)) {
-    Progress_.FileBar = *percent;
+    task.Percent = *percent;
     row.SubItems[colProgress] = std::to_string(*percent) + "%";
   }
-  Progress_.Labels = MakeProgressLabels(info.CurrentDuration, info.TotalDuration, info.CurrentSize,
-                                        info.TaskIndex, Engine_.TaskCount());
-  Progress_.FileLabel = ShortFileLabel(row.Caption);
+  ShowFirstRunning();
+  Progress_.ChangedTaskIndex = info.TaskIndex;
   const TEventScope scope(InEngineEvent_);
   if (OnProgressChanged) OnProgressChanged();
 }
@@ -293,12 +335,24 @@ void TBatchDriver::HandleTerminate(const engine::TTerminateInfo& info) {
   result.Finished = info.Finished;
   result.Failed = info.Exception;
   result.Message = info.ExceptionMsg;
+  auto& running = Progress_.Running;
+  running.erase(std::remove_if(running.begin(), running.end(),
+                               [&](const TTaskProgress& p) { return p.TaskIndex == info.TaskIndex; }),
+                running.end());
+  TimeLeft_.erase(info.TaskIndex);
+  Progress_.ChangedTaskIndex = info.TaskIndex;
   if (info.Finished) {
     List_.Row(CheckedRows_[static_cast<size_t>(info.TaskIndex)]).SubItems[colProgress] = "100%";
-    Progress_.FileBar = 100;
-    if (OnProgressChanged) OnProgressChanged();
-    if (info.TaskIndex + 1 == static_cast<int>(CheckedRows_.size())) AfterConversion();
+    if (running.empty()) Progress_.FileBar = 100;
   }
+  ShowFirstRunning();
+  if (info.Finished || !running.empty())
+    if (OnProgressChanged) OnProgressChanged();
+  // Tasks running side by side end in any order: what follows a conversion waits for the last
+  // of them, and needs the batch's last file converted.
+  const bool allEnded =
+      std::all_of(Results_.begin(), Results_.end(), [](const TTaskResult& r) { return r.Ended; });
+  if (allEnded && Results_.back().Finished) AfterConversion();
   FinishBatchWhenAllEnded();
 }
 
@@ -321,7 +375,7 @@ void TBatchDriver::AfterConversion() {
 void TBatchDriver::Pause() {
   if (State_ != bsConverting) return;
   Engine_.Pause();
-  TimeLeft_.Pause(TTimeLeftEstimate::Clock::now());
+  for (auto& [task, estimate] : TimeLeft_) estimate.Pause(TTimeLeftEstimate::Clock::now());
   State_ = bsPaused;
   Progress_.PauseEnabled = false;
   Progress_.ResumeEnabled = true;
@@ -331,7 +385,7 @@ void TBatchDriver::Pause() {
 void TBatchDriver::Resume() {
   if (State_ != bsPaused) return;
   Engine_.Resume();
-  TimeLeft_.Resume(TTimeLeftEstimate::Clock::now());
+  for (auto& [task, estimate] : TimeLeft_) estimate.Resume(TTimeLeftEstimate::Clock::now());
   State_ = bsConverting;
   Progress_.PauseEnabled = true;
   Progress_.ResumeEnabled = false;

@@ -3,11 +3,15 @@
 // after another and follows the engine's events into the rows and the progress model. The
 // window program and the command-line front end drive the same class.
 //
+// Several tasks may convert at once (TOptions::Simultaneous, else the settings' count); each
+// reports into its own entry of the progress model.
+//
 // Threads: Start, Pause, Resume, Cancel and every handler but the frame hook run on the main
 // thread (the engine synchronises progress and preview events; terminate events are queued to
-// the main thread here, in order). The frame hook runs on the conversion thread and reads
+// the main thread here, in order). The frame hook runs on the conversion threads and reads
 // CheckedRows and the rows' records without a lock: nothing writes them while a batch runs.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,7 +29,19 @@ namespace zanto::app {
 
 enum TBatchState { bsIdle, bsPreparing, bsConverting, bsPaused, bsStopping };
 
-// What the progress window shows.
+// One running task's progress.
+struct TTaskProgress {
+  int TaskIndex = -1;
+  int Percent = 0;                       // 0..100, kept while the total is unknown
+  int Fps = -1;                          // -1 unknown
+  std::optional<int64_t> SecondsLeft;    // once it can be estimated
+  int64_t CurrentDurationUs = 0;
+  int64_t TotalDurationUs = -1;
+  int64_t SizeBytes = 0;
+};
+
+// What the progress window shows. Several tasks may run at once: each is in Running, and the
+// single fields (task, bar, labels) show the first of them, the one that started first.
 struct TProgressModel {
   int TaskIndex = -1;
   int FileBar = 0;  // 0..100
@@ -39,6 +55,8 @@ struct TProgressModel {
   bool ResumeEnabled = false;
   bool OpenFolderAfter = true;   // "Open the output folder after conversion", checked at every show
   bool ShutDownAfter = false;    // "Shut down computer after conversion", kept between batches
+  std::vector<TTaskProgress> Running;  // in task order
+  int ChangedTaskIndex = -1;           // the task whose progress or end changed the model last
 };
 
 // The end of one task, for reports.
@@ -74,6 +92,11 @@ class TBatchDriver {
     // tasks again: Start converts nothing and returns False, with Results and SkippedResults
     // filled as for a real start.
     bool BuildOnly = false;
+    // Whether the engine makes preview pictures for the progress window.
+    bool Preview = true;
+    // How many files convert at once, instead of the settings' count (kept within 1 and the
+    // number of processor cores).
+    std::optional<int> Simultaneous;
   };
   void SetOptions(TOptions options) { Options_ = std::move(options); }
 
@@ -122,6 +145,9 @@ class TBatchDriver {
   void HandleHook(engine::THookInfo& info);
   void AfterConversion();
   void FinishBatchWhenAllEnded();
+  TTaskProgress& RunningTask(int taskIndex);
+  // Copies the first running task into the model's single fields.
+  void ShowFirstRunning();
 
   engine::TFFmpegEngine& Engine_;
   TFileList& List_;
@@ -133,7 +159,7 @@ class TBatchDriver {
   std::vector<TTaskResult> Results_;
   std::vector<TTaskResult> SkippedResults_;
   TProgressModel Progress_;
-  TTimeLeftEstimate TimeLeft_;
+  std::map<int, TTimeLeftEstimate> TimeLeft_;  // by task
   platform::TBitmap24 LastPreview_;
   // Set while the driver lives; queued terminate handling checks it before touching anything.
   std::shared_ptr<bool> Alive_ = std::make_shared<bool>(true);

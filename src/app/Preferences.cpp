@@ -21,6 +21,7 @@ void TPreferenceModel::Load(const TSettings& settings) {
   // Bar and number box cannot show a value outside their range; they clamp it.
   Quality_ = std::clamp(settings.JpgCmp(), kMinJpgQuality, kMaxJpgQuality);
   ChoosePriority(settings.Priority());
+  Simultaneous_ = settings.Simultaneous();
 }
 
 void TPreferenceModel::FullSizeClick(bool checked) { FullSize_ = checked || !SmallSize_; }
@@ -42,6 +43,10 @@ void TPreferenceModel::ChoosePriority(int index) {
   Priority_ = std::clamp(index, kNoPriority, kPriorityCount - 1);
 }
 
+void TPreferenceModel::ChooseSimultaneous(int count) {
+  Simultaneous_ = std::clamp(count, 1, TSettings::MaxSimultaneous());
+}
+
 void TPreferenceModel::Default() {
   Folder_ = OutputFolderPath(kDefaultOutputDir);
   Bmp_ = true;
@@ -51,6 +56,7 @@ void TPreferenceModel::Default() {
   // JPG is now unchecked, and its quality has nothing to apply to.
   QualityEnabled_ = false;
   Priority_ = kNormalPriority;
+  Simultaneous_ = 1;
   Quality_ = kDefaultPreferenceQuality;
 }
 
@@ -64,6 +70,7 @@ void TPreferenceModel::Ok(TSettings& settings) const {
   settings.SetSnapSmallSize(SmallSize_);
   settings.SetJpgCmp(Quality_);
   settings.SetPriority(Priority_);
+  settings.SetSimultaneous(Simultaneous_);
 }
 
 bool TPreferenceModel::AcceptBrowsedFolder(TSettings& settings, const std::string& selectedDir) {

@@ -34,6 +34,7 @@ class TPreferenceModel {
   bool QualityEnabled() const { return QualityEnabled_; }
   int Quality() const { return Quality_; }
   int Priority() const { return Priority_; }
+  int Simultaneous() const { return Simultaneous_; }
 
   // A click has just set a switch to `checked`. At least one size and one format stay chosen:
   // unchecking one while its partner is unchecked checks it again. A click on JPG enables the
@@ -49,13 +50,17 @@ class TPreferenceModel {
 
   // Chooses a radio item; -1 chooses none. Other values are clamped as a radio group does.
   void ChoosePriority(int index);
+  // How many files convert at once, kept within 1..TSettings::MaxSimultaneous().
+  void ChooseSimultaneous(int count);
 
-  // "&Default": the default folder, BMP and full size only, normal priority, quality 20.
+  // "&Default": the default folder, BMP and full size only, normal priority, quality 20, one
+  // conversion at a time.
   // Writes nothing.
   void Default();
 
   // "&Ok": writes the folder (the default folder when the box is empty), the four switches as
-  // 1 or 0, the quality when it is above 0 and the chosen priority index.
+  // 1 or 0, the quality when it is above 0, the chosen priority index and the number of
+  // simultaneous conversions.
   void Ok(TSettings& settings) const;
 
   // "&Brows" came back with selectedDir: a folder that is not empty and differs from the box
@@ -77,6 +82,7 @@ class TPreferenceModel {
   bool QualityEnabled_ = false;
   int Quality_ = kMinJpgQuality;
   int Priority_ = kNoPriority;
+  int Simultaneous_ = 1;
 };
 
 }  // namespace zanto::app

@@ -1,5 +1,8 @@
 #include "app/Settings.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace zanto::app {
 
 std::string TSettings::OutPutDir() const {
@@ -44,6 +47,16 @@ void TSettings::SetSnapJpg(bool on) { Ini_.WriteInteger(kSettingsSection, "snapJ
 int TSettings::JpgCmp() const { return Ini_.ReadInteger(kSettingsSection, "jpgCmp", 30); }
 void TSettings::SetJpgCmp(int quality) {
   if (quality > 0) Ini_.WriteInteger(kSettingsSection, "jpgCmp", quality);
+}
+
+int TSettings::MaxSimultaneous() {
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+int TSettings::Simultaneous() const {
+  return std::clamp(Ini_.ReadInteger(kSettingsSection, "simultaneous", 1), 1, MaxSimultaneous());
+}
+void TSettings::SetSimultaneous(int count) {
+  Ini_.WriteInteger(kSettingsSection, "simultaneous", std::clamp(count, 1, MaxSimultaneous()));
 }
 
 }  // namespace zanto::app

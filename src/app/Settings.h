@@ -43,6 +43,12 @@ class TSettings {
   void SetSnapJpg(bool on);
   int JpgCmp() const;                        // 30
   void SetJpgCmp(int quality);               // written only when above 0
+  // How many files convert at once: 1 by default, kept within 1..MaxSimultaneous().
+  int Simultaneous() const;
+  void SetSimultaneous(int count);
+
+  // The most files that may convert at once: one per processor core.
+  static int MaxSimultaneous();
 
  private:
   platform::TIniFile Ini_;

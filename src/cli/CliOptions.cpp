@@ -76,6 +76,11 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       const auto code = ParseInt(v);
       if (!code || *code < 0) throw std::invalid_argument("Bad format code '" + v + "'");
       o.FormatCode = code;
+    } else if (a == "--jobs" || a == "-j") {
+      const std::string v = value(i, a);
+      const auto jobs = ParseInt(v);
+      if (!jobs || *jobs < 1) throw std::invalid_argument("Bad number of jobs '" + v + "'");
+      o.Jobs = jobs;
     } else if (a == "--output-dir") {
       o.OutputDir = value(i, a);
     } else if (a == "--settings") {
@@ -134,6 +139,8 @@ Options:
   --zoom full|lbox|pan fit the picture by stretching (full), with black bars (lbox) or by
                        cutting the sides (pan), instead of the format's own choice
   --settings FILE      use FILE as the settings file
+  -j, --jobs N         convert N files at the same time (at most one per processor core)
+                       instead of the settings' count of simultaneous conversions
   --json               print one JSON object a line on standard output instead of the
                        progress line and the summary: one for each progress report and one
                        for each file's end, with the members event ("progress" or "end"),

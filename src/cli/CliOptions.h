@@ -17,6 +17,7 @@ struct TCliOptions {
   int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
   std::optional<std::string> Zoom;
   std::optional<std::string> SettingsFile;
+  std::optional<int> Jobs;    // files converted at once, instead of the settings' count
   bool ListFormats = false;
   bool Json = false;          // progress and each file's end as JSON lines on standard output
   bool PrintOptions = false;  // each file's conversion options, nothing converted

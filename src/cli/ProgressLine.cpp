@@ -29,6 +29,17 @@ std::string ProgressLine(int taskNumber, int taskCount, const std::string& fileN
   return line;
 }
 
+std::string RunningFilesLine(const std::vector<TRunningFile>& files, int taskCount, size_t width) {
+  std::string line;
+  for (const TRunningFile& f : files) {
+    if (!line.empty()) line += "  |  ";
+    line += "[" + std::to_string(f.TaskNumber) + "/" + std::to_string(taskCount) + "] " + f.FileName;
+    if (f.TotalUs > 0) line += " " + std::to_string(std::min<int64_t>(100, f.DoneUs * 100 / f.TotalUs)) + "%";
+  }
+  if (line.size() > width) line.resize(width);
+  return line;
+}
+
 int64_t SecondsLeft(int64_t doneUs, int64_t totalUs, double elapsedSeconds) {
   if (totalUs <= 0 || doneUs <= 0 || elapsedSeconds <= 1.0) return -1;
   const double left = elapsedSeconds * static_cast<double>(std::max<int64_t>(0, totalUs - doneUs)) /

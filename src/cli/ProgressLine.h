@@ -2,6 +2,7 @@
 // One line of progress for the file being converted.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zanto::cli {
 
@@ -9,6 +10,16 @@ namespace zanto::cli {
 // (total, fps, estimate) are left out.
 std::string ProgressLine(int taskNumber, int taskCount, const std::string& fileName,
                          int64_t doneUs, int64_t totalUs, int fps, double elapsedSeconds);
+
+// Several files at once, on one line no wider than width: "[1/8] a.mp4 42%  |  [2/8] b.mp4 7%",
+// each file's percent left out while its total is unknown; cut at width.
+struct TRunningFile {
+  int TaskNumber = 0;
+  std::string FileName;
+  int64_t DoneUs = 0;
+  int64_t TotalUs = -1;
+};
+std::string RunningFilesLine(const std::vector<TRunningFile>& files, int taskCount, size_t width);
 
 // The estimated seconds until the file is done, from the pace so far; -1 while unknown (no
 // total, nothing done yet, or less than a second elapsed).

@@ -2,8 +2,10 @@
 // turns the files into engine tasks; this front end prints progress and a summary.
 #include <QGuiApplication>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "app/BatchDriver.h"
@@ -63,46 +66,75 @@ void ListFormats(formats::TFormatStore& store) {
     }
 }
 
-// The seconds since the file being converted started, for the estimate of the time left.
-class TTaskClock {
+// The seconds since each running file started, for the estimate of its time left.
+class TTaskClocks {
  public:
-  // True when task is not the one seen last (the clock then starts again).
-  bool Next(int task) {
-    if (task == Task_) return false;
-    Task_ = task;
-    Started_ = std::chrono::steady_clock::now();
-    return true;
+  // Starts the task's clock at its first report. True when it did.
+  bool Start(int task) {
+    return Started_.try_emplace(task, std::chrono::steady_clock::now()).second;
   }
-  double Elapsed() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Started_).count();
+  double Elapsed(int task) const {
+    const auto at = Started_.find(task);
+    if (at == Started_.end()) return 0.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - at->second).count();
   }
 
  private:
-  int Task_ = -2;
-  std::chrono::steady_clock::time_point Started_;
+  std::map<int, std::chrono::steady_clock::time_point> Started_;
 };
 
-// Progress on standard error: one line rewritten in place on a terminal, plain lines (one per
-// tenth of the file) otherwise.
+// The width of the terminal on standard error; 80 when it cannot be told.
+size_t TerminalWidth() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+// Progress on standard error. On a terminal one line rewritten in place: the file's full line
+// while one file converts, the running files side by side while several do. Otherwise plain
+// lines, one per tenth of each file.
 class TProgressPrinter {
  public:
   explicit TProgressPrinter(bool terminal) : Terminal_(terminal) {}
 
-  void Update(const app::TProgressModel& p, int taskCount, const std::string& file) {
-    if (Clock_.Next(p.TaskIndex)) {
+  void Update(const app::TProgressModel& p, const std::vector<app::TTaskResult>& results) {
+    const int taskCount = static_cast<int>(results.size());
+    const auto name = [&](int task) {
+      return std::filesystem::path(results[static_cast<size_t>(task)].Source).filename().string();
+    };
+    for (const app::TTaskProgress& t : p.Running) Clocks_.Start(t.TaskIndex);
+    if (!Terminal_) {
+      const auto changed = std::find_if(p.Running.begin(), p.Running.end(), [&](const app::TTaskProgress& t) {
+        return t.TaskIndex == p.ChangedTaskIndex;
+      });
+      if (changed == p.Running.end()) return;
+      const int tenth = changed->TotalDurationUs > 0
+                            ? static_cast<int>(changed->CurrentDurationUs * 10 / changed->TotalDurationUs)
+                            : 0;
+      auto [last, first] = LastTenth_.try_emplace(changed->TaskIndex, tenth);
+      if (!first && last->second == tenth) return;
+      last->second = tenth;
+      std::fprintf(stderr, "%s\n", LineOf(*changed, taskCount, name(changed->TaskIndex)).c_str());
+      std::fflush(stderr);
+      return;
+    }
+    if (p.Running.empty()) return;
+    // A new first file: the line of the one before stays on the screen.
+    if (p.Running.front().TaskIndex != FirstShown_) {
       Finish();
-      LastTenth_ = -1;
+      FirstShown_ = p.Running.front().TaskIndex;
     }
-    const std::string line = cli::ProgressLine(p.TaskIndex + 1, taskCount, file, p.CurrentDurationUs,
-                                               p.TotalDurationUs, p.Fps, Clock_.Elapsed());
-    if (Terminal_) {
-      std::fprintf(stderr, "\r%s\033[K", line.c_str());
-      Open_ = true;
+    std::string line;
+    if (p.Running.size() == 1) {
+      line = LineOf(p.Running.front(), taskCount, name(p.Running.front().TaskIndex));
     } else {
-      const int tenth = p.TotalDurationUs > 0 ? static_cast<int>(p.CurrentDurationUs * 10 / p.TotalDurationUs) : 0;
-      if (tenth != LastTenth_) std::fprintf(stderr, "%s\n", line.c_str());
-      LastTenth_ = tenth;
+      std::vector<cli::TRunningFile> files;
+      for (const app::TTaskProgress& t : p.Running)
+        files.push_back({t.TaskIndex + 1, name(t.TaskIndex), t.CurrentDurationUs, t.TotalDurationUs});
+      line = cli::RunningFilesLine(files, taskCount, TerminalWidth() - 1);
     }
+    std::fprintf(stderr, "\r%s\033[K", line.c_str());
+    Open_ = true;
     std::fflush(stderr);
   }
 
@@ -112,10 +144,16 @@ class TProgressPrinter {
   }
 
  private:
+  std::string LineOf(const app::TTaskProgress& t, int taskCount, const std::string& file) const {
+    return cli::ProgressLine(t.TaskIndex + 1, taskCount, file, t.CurrentDurationUs, t.TotalDurationUs,
+                             t.Fps, Clocks_.Elapsed(t.TaskIndex));
+  }
+
   bool Terminal_;
   bool Open_ = false;
-  int LastTenth_ = -1;
-  TTaskClock Clock_;
+  int FirstShown_ = -1;
+  std::map<int, int> LastTenth_;
+  TTaskClocks Clocks_;
 };
 
 // --json: a line for every progress report and one for each file's end, on standard output.
@@ -123,20 +161,25 @@ class TJsonPrinter {
  public:
   explicit TJsonPrinter(const app::TBatchDriver& driver) : Driver_(driver) {}
 
+  // A line for the file whose report changed the model.
   void Progress(const app::TProgressModel& p) {
     EndedFiles();
     const auto& results = Driver_.Results();
-    if (p.TaskIndex < 0 || p.TaskIndex >= static_cast<int>(results.size())) return;
-    const app::TTaskResult& result = results[static_cast<size_t>(p.TaskIndex)];
+    const auto task = std::find_if(p.Running.begin(), p.Running.end(), [&](const app::TTaskProgress& t) {
+      return t.TaskIndex == p.ChangedTaskIndex;
+    });
+    if (task == p.Running.end() || task->TaskIndex >= static_cast<int>(results.size())) return;
+    const app::TTaskResult& result = results[static_cast<size_t>(task->TaskIndex)];
     if (result.Ended) return;
-    Clock_.Next(p.TaskIndex);
+    Clocks_.Start(task->TaskIndex);
     cli::TJsonReport report = Report(result, "progress", "converting");
-    if (const auto percent = app::ProgressPercent(p.CurrentDurationUs, p.TotalDurationUs)) {
+    if (const auto percent = app::ProgressPercent(task->CurrentDurationUs, task->TotalDurationUs)) {
       report.Percent = *percent;
-      LastPercent_[p.TaskIndex] = *percent;
+      LastPercent_[task->TaskIndex] = *percent;
     }
-    report.Fps = p.Fps;
-    report.SecondsLeft = cli::SecondsLeft(p.CurrentDurationUs, p.TotalDurationUs, Clock_.Elapsed());
+    report.Fps = task->Fps;
+    report.SecondsLeft = cli::SecondsLeft(task->CurrentDurationUs, task->TotalDurationUs,
+                                          Clocks_.Elapsed(task->TaskIndex));
     Print(report);
   }
 
@@ -185,7 +228,7 @@ class TJsonPrinter {
   const app::TBatchDriver& Driver_;
   std::vector<bool> Reported_;
   std::map<int, int> LastPercent_;
-  TTaskClock Clock_;
+  TTaskClocks Clocks_;
 };
 
 // --print-options: each file's options as the batch driver built them, in the order of the
@@ -216,7 +259,18 @@ int PrintOptions(app::TBatchDriver& driver) {
   return driver.SkippedResults().empty() && !driver.Results().empty() ? kExitOk : kExitFailed;
 }
 
-int Run(const cli::TCliOptions& options) {
+// Text watermarks are drawn with Qt's fonts, which need a GUI application object (the
+// offscreen platform gives one without a display). It costs memory and start-up time, so it
+// is made only for a batch that draws text.
+bool DrawsText(const app::TFileList& list) {
+  for (int row = 0; row < list.Count(); ++row) {
+    const auto& record = list.Row(row).Record;
+    if (record && record->Render.ProcessText && !record->Render.WatermarkText.empty()) return true;
+  }
+  return false;
+}
+
+int Run(const cli::TCliOptions& options, char* programName) {
   // The program's files: beside the executable in a build folder, in the data folder of an
   // installation.
   const std::string programFolder = platform::ProgramFolder();
@@ -232,6 +286,11 @@ int Run(const cli::TCliOptions& options) {
     return kExitOk;
   }
 
+  // Made before the engine and the driver, gone after them: their last events may still reach
+  // the main thread's queue.
+  std::optional<QGuiApplication> gui;
+  int qtArgc = 1;
+  char* qtArgv[] = {programName, nullptr};
   engine::TFFmpegEngine engine;
   if (!engine.LoadMediaLibraries(platform::ExecutableFolder() + "LibAV")) {
     std::fprintf(stderr, "%s\n", engine.LastError().c_str());
@@ -254,6 +313,12 @@ int Run(const cli::TCliOptions& options) {
     }
   }
 
+  if (DrawsText(list)) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    gui.emplace(qtArgc, qtArgv);
+    platform::InstallQtPlatform(false);
+  }
+
   app::TBatchDriver driver(engine, list, settings, store);
   app::TBatchDriver::TOptions driverOptions;
   driverOptions.SkipUnreadableRows = true;
@@ -261,6 +326,9 @@ int Run(const cli::TCliOptions& options) {
   driverOptions.FormatCodeOverride = options.FormatCode;
   driverOptions.OutputDirOverride = options.OutputDir;
   driverOptions.BuildOnly = options.PrintOptions;
+  driverOptions.Simultaneous = options.Jobs;
+  // Nobody sees preview pictures here: the engine need not make them.
+  driverOptions.Preview = false;
   driver.SetOptions(driverOptions);
   driver.Progress().OpenFolderAfter = false;
   if (options.PrintOptions) return PrintOptions(driver);
@@ -270,10 +338,7 @@ int Run(const cli::TCliOptions& options) {
   driver.OnProgressChanged = [&] {
     const app::TProgressModel& p = driver.Progress();
     if (options.Json) return json.Progress(p);
-    if (p.TaskIndex < 0 || p.TaskIndex >= static_cast<int>(driver.Results().size())) return;
-    const auto& result = driver.Results()[static_cast<size_t>(p.TaskIndex)];
-    printer.Update(p, static_cast<int>(driver.Results().size()),
-                   std::filesystem::path(result.Source).filename().string());
+    printer.Update(p, driver.Results());
   };
 
   // The engine's own warnings (a stream left out of a copy, say) go to standard error; the
@@ -359,15 +424,10 @@ int main(int argc, char** argv) {
     std::fputs(cli::VersionLine().c_str(), stdout);
     return kExitOk;
   }
-  // Text watermarks are drawn with Qt's fonts, which need a GUI application object; the
-  // offscreen platform gives one without a display.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qInstallMessageHandler(QtMessages);
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);
-  platform::InstallQtPlatform(false);
+  platform::TMainThread::SetMainThread();
   try {
-    return Run(options);
+    return Run(options, argv[0]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zanto-convert: %s\n", e.what());
     return kExitFailed;

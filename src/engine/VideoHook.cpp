@@ -63,8 +63,18 @@ AVFrame* TVideoHook::Process(AVFrame* picture, int64_t ptsUs, ITranscodeHost& ho
       host.DetachHook();
     }
   }
-  if (info.StopHook) host.DetachHook();
+  if (info.StopHook) {
+    host.DetachHook();
+    Release();
+  }
   return result;
+}
+
+void TVideoHook::Release() {
+  Bitmap_.SetSize(0, 0);
+  ToBitmap_ = media::TFrameToBitmap{};
+  FromBitmap_.reset();
+  av_frame_unref(Updated_.get());
 }
 
 }  // namespace zanto::engine

@@ -22,6 +22,8 @@ class TVideoHook {
 
  private:
   bool ConvertBack(const AVFrame* like);
+  // The hook is done for this run: its bitmap, frame and conversion contexts go.
+  void Release();
 
   int FrameNumber_ = 0;
   platform::TBitmap24 Bitmap_;

@@ -14,7 +14,10 @@ void TBitmap24::SetSize(int width, int height) {
   const std::size_t pixels = static_cast<std::size_t>(stride) * height;
   // The scaler's vector code reads and writes whole blocks of pixels, past the last pixel of
   // the last row when the width is not a multiple of its block: the slack keeps that inside.
-  Owned_.assign(pixels == 0 ? 0 : pixels + kScalerSlack, 0);
+  if (pixels == 0)
+    Owned_ = {};  // an empty bitmap gives its memory back
+  else
+    Owned_.assign(pixels + kScalerSlack, 0);
   FirstRow_ = Owned_.empty() ? nullptr : Owned_.data();
   Width_ = width;
   Height_ = height;

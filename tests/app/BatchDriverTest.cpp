@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <atomic>
+#include <future>
 
 #include <filesystem>
 
@@ -358,6 +359,81 @@ TEST_F(BatchTest, EditsReachTheEncodedFrames) {
     pos += 5;
   }
   EXPECT_GT(frames, 10);
+}
+
+TEST_F(BatchTest, SimultaneousTasksRunTogether) {
+  if (TSettings::MaxSimultaneous() < 2) GTEST_SKIP() << "one processor core";
+  settings_.SetSimultaneous(2);
+  AddRow("clip_30fps.mp4");
+  AddRow("audio.mp3");
+  // The first task holds its first picture until the second task has ended: one at a time,
+  // the second would never start and the wait would run out.
+  std::promise<void> secondEnded;
+  std::future<void> secondEndedFuture = secondEnded.get_future();
+  std::atomic<bool> secondEndedWhileFirstHeld{false};
+  bool told = false;
+  engine_.SetOnCustomHook([&](engine::TCustomFFmpegEngine*, engine::PHookInfo info) {
+    info->Update = false;
+    if (info->TaskIndex == 0 && info->FrameNumber == 1)
+      secondEndedWhileFirstHeld = secondEndedFuture.wait_for(120s) == std::future_status::ready;
+  });
+  driver_.OnProgressChanged = [&] {
+    if (!told && driver_.Results()[1].Ended) {
+      told = true;
+      secondEnded.set_value();
+    }
+  };
+  bool firstEndedWhenOpened = false;
+  platform::TShell::SetOpenHandler([&](const std::string& target) {
+    opened_.push_back(target);
+    firstEndedWhenOpened = driver_.Results()[0].Ended;
+    return true;
+  });
+  ASSERT_TRUE(RunBatch());
+  EXPECT_TRUE(secondEndedWhileFirstHeld);
+  ASSERT_EQ(driver_.Results().size(), 2u);
+  EXPECT_TRUE(driver_.Results()[0].Finished && driver_.Results()[1].Finished);
+  EXPECT_EQ(list_.Row(0).SubItems[colProgress], "100%");
+  EXPECT_EQ(list_.Row(1).SubItems[colProgress], "100%");
+  EXPECT_TRUE(driver_.Progress().Running.empty());
+  // The last file ended first: the folder opens once, after the other one ended too.
+  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(firstEndedWhenOpened);
+  for (const auto& name : OutputFiles()) EXPECT_TRUE(test::FFprobe(dir_.File("out/" + name)).Ok) << name;
+}
+
+TEST_F(BatchTest, AFailingTaskAmongSimultaneousOnesLeavesItsNeighboursAlone) {
+  SetFormat(kMp3);
+  settings_.SetSimultaneous(TSettings::MaxSimultaneous());
+  AddRow("clip.mp4");
+  AddRow("video_only.mp4");  // nothing for an audio format to write
+  AddRow("audio.mp3");
+  ASSERT_TRUE(RunBatch());
+  ASSERT_EQ(driver_.Results().size(), 3u);
+  EXPECT_TRUE(driver_.Results()[0].Finished);
+  EXPECT_TRUE(driver_.Results()[1].Failed);
+  EXPECT_TRUE(driver_.Results()[2].Finished);
+  EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"audio_(new).mp3", "clip_(new).mp3"}));
+  for (const auto& name : OutputFiles()) {
+    const auto probe = test::FFprobe(dir_.File("out/" + name));
+    ASSERT_TRUE(probe.Ok) << name;
+    ASSERT_NE(probe.First("audio"), nullptr) << name;
+    EXPECT_EQ(probe.First("audio")->CodecName, "mp3");
+  }
+}
+
+TEST(SimultaneousSettingTest, OneByDefaultAndKeptWithinTheCores) {
+  test::TempDir dir;
+  TSettings settings(dir.File("s.ini"));
+  EXPECT_EQ(settings.Simultaneous(), 1);
+  const int cores = TSettings::MaxSimultaneous();
+  const std::pair<const char*, int> stored[] = {{"0", 1}, {"-3", 1}, {"1", 1}, {"999", cores}};
+  for (const auto& [text, read] : stored) {
+    settings.Ini().WriteString(kSettingsSection, "simultaneous", text);
+    EXPECT_EQ(settings.Simultaneous(), read) << text;
+  }
+  settings.SetSimultaneous(999);
+  EXPECT_EQ(settings.Ini().ReadInteger(kSettingsSection, "simultaneous", 0), cores);
 }
 
 TEST_F(BatchTest, PriorityMapIgnoresUnknownValues) {

@@ -65,11 +65,12 @@ class PreferenceWindowTest : public testing::Test {
   std::string Stored(const char* key) {
     return settings_.Ini().ReadString(kSettingsSection, key, "(missing)");
   }
-  // The keys "&Ok" writes: folder, BMP, JPG, full size, small size, quality, priority.
+  // The keys "&Ok" writes: folder, BMP, JPG, full size, small size, quality, priority,
+  // simultaneous conversions.
   std::vector<std::string> StoredByOk() {
     std::vector<std::string> values;
     for (const char* key : {"snapOutPutDir", "snapBmp", "snapJpg", "snapFullSize", "snapSmallSize",
-                            "jpgCmp", "priority"}) {
+                            "jpgCmp", "priority", "simultaneous"}) {
       values.push_back(Stored(key));
     }
     return values;
@@ -144,6 +145,7 @@ TEST_F(PreferenceWindowTest, TheHintAndCaptionsReadAsTheProgramWordsThem) {
       {dialog_.lblCmp->text(), "Jpg Compression Quality:"},
       {dialog_.lblCmpNote->text(), "(The higher the value, the better the image quality.)"},
       {dialog_.rdGrpPriority->title(), "Work priority"},
+      {dialog_.lblSimultaneous->text(), "Simultaneous conversions:"},
       {dialog_.rdPriority[0]->text(), "Idle"},
       {dialog_.rdPriority[2]->text(), "Lower"},
       {dialog_.rdPriority[3]->text(), "Lowest"},
@@ -308,8 +310,10 @@ TEST(PreferenceModelTest, QualityOutsideOneToHundredIsRefused) {
 TEST_F(PreferenceWindowTest, DefaultShowsTheDefaultsAndOkWritesThem) {
   fs::create_directories(dir_.File("snaps"));
   WriteSettings("SnapOutPutDir=" + dir_.File("snaps") +
-                "\nsnapFullSize=0\nsnapSmallSize=1\nsnapBmp=0\nsnapJpg=1\njpgCmp=77\nPriority=0\n");
+                "\nsnapFullSize=0\nsnapSmallSize=1\nsnapBmp=0\nsnapJpg=1\njpgCmp=77\nPriority=0\n" +
+                "simultaneous=" + std::to_string(TSettings::MaxSimultaneous()) + "\n");
   Show();
+  EXPECT_EQ(dialog_.spedSimultaneous->value(), TSettings::MaxSimultaneous());
   const std::string before = ReadFileBytes(SettingsFile());
   QTest::mouseClick(dialog_.btnDefault, Qt::LeftButton);
   EXPECT_EQ(dialog_.edtSnapDirectory->text().toStdString(), HomeVideoconverter());
@@ -318,26 +322,32 @@ TEST_F(PreferenceWindowTest, DefaultShowsTheDefaultsAndOkWritesThem) {
   EXPECT_EQ(dialog_.trcCmp->value(), 20);
   EXPECT_EQ(dialog_.spedCmp->value(), 20);
   EXPECT_EQ(dialog_.PriorityIndex(), 1);
+  EXPECT_EQ(dialog_.spedSimultaneous->value(), 1);
   EXPECT_EQ(ReadFileBytes(SettingsFile()), before) << "nothing is written until Ok";
 
   QTest::mouseClick(dialog_.btnOk, Qt::LeftButton);
   EXPECT_FALSE(dialog_.isVisible());
   EXPECT_EQ(dialog_.result(), QDialog::Accepted);
   EXPECT_EQ(StoredByOk(),
-            (std::vector<std::string>{HomeVideoconverter(), "1", "0", "1", "0", "20", "1"}));
+            (std::vector<std::string>{HomeVideoconverter(), "1", "0", "1", "0", "20", "1", "1"}));
 }
 
 TEST_F(PreferenceWindowTest, OkWritesWhatTheControlsShow) {
-  WriteSettings("SnapOutPutDir=" + dir_.File("snaps") + "\npriority=7\n");
+  WriteSettings("SnapOutPutDir=" + dir_.File("snaps") + "\npriority=7\nsimultaneous=99\n");
   Show();
   EXPECT_EQ(dialog_.PriorityIndex(), 3) << "an index past the last item chooses the last";
+  const int cores = TSettings::MaxSimultaneous();
+  EXPECT_EQ(dialog_.spedSimultaneous->value(), cores) << "no more conversions than cores";
+  EXPECT_EQ(dialog_.spedSimultaneous->maximum(), cores);
+  EXPECT_EQ(dialog_.spedSimultaneous->minimum(), 1);
   ClickSwitch(dialog_.ckFullSize);
   ClickSwitch(dialog_.ckJpg);
   dialog_.trcCmp->setValue(64);
   ClickSwitch(dialog_.rdPriority[0]);
   QTest::mouseClick(dialog_.btnOk, Qt::LeftButton);
   EXPECT_EQ(StoredByOk(),
-            (std::vector<std::string>{dir_.File("snaps"), "1", "0", "0", "1", "64", "0"}));
+            (std::vector<std::string>{dir_.File("snaps"), "1", "0", "0", "1", "64", "0",
+                                      std::to_string(cores)}));
 }
 
 TEST_F(PreferenceWindowTest, OkWithAnEmptyBoxWritesTheDefaultFolderAndNoChoiceAsMinusOne) {

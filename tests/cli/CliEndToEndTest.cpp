@@ -92,6 +92,32 @@ TEST_F(CliTest, ARangeBeyondTheEndFailsAndLeavesNoFile) {
   EXPECT_TRUE(Outputs().empty());
 }
 
+TEST_F(CliTest, JobsConvertSeveralFilesAtOnceAndReportEach) {
+  const std::vector<std::string> sources = {"clip.mp4", "clip_30fps.mp4", "audio.mp3"};
+  std::string files;
+  for (const auto& name : sources) files += " " + ShellQuote(test::Fixture(name));
+  std::string out;
+  ASSERT_EQ(RunCommand(Command("--jobs 2 --format 2" + files + " 2>" + ShellQuote(dir_.File("err.txt"))), &out), 0)
+      << out;
+  for (const auto& name : sources)
+    EXPECT_NE(out.find("OK      " + test::Fixture(name) + " -> "), std::string::npos) << out;
+  EXPECT_EQ(Outputs(), (std::vector<std::string>{"audio_(new).mp4", "clip_(new).mp4", "clip_30fps_(new).mp4"}));
+  for (const auto& name : sources) {
+    const auto source = test::FFprobe(test::Fixture(name));
+    const std::string output = dir_.File("out/" + fs::path(name).stem().string() + "_(new).mp4");
+    const auto probe = test::FFprobe(output);
+    ASSERT_TRUE(probe.Ok) << output;
+    EXPECT_NEAR(probe.Duration, source.Duration, 0.1) << output;
+    std::string log;
+    EXPECT_EQ(RunCommand("ffmpeg -nostdin -v error -i " + ShellQuote(output) + " -f null - 2>&1", &log), 0);
+    EXPECT_EQ(log, "") << output;
+  }
+  // Not on a terminal: whole lines, each naming its own file.
+  std::string err;
+  test::RunCommand("cat " + ShellQuote(dir_.File("err.txt")), &err);
+  EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+}
+
 // Runs the converter with stderr on a pipe; returns its pid and the read end.
 pid_t Spawn(const std::vector<std::string>& args, int& stderrRead) {
   int fds[2];

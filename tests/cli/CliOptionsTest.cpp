@@ -26,7 +26,7 @@ TEST(CliOptions, Times) {
 TEST(CliOptions, EveryOption) {
   const TCliOptions o = ParseCommandLine({"--format", "302", "--output-dir", "/out", "--trim-start",
                                           "1.5", "--trim-end", "00:00:04", "--crop", "8:7:0:3",
-                                          "--zoom", "pan", "--settings", "/s.ini", "a.mp4", "--",
+                                          "--zoom", "pan", "--settings", "/s.ini", "--jobs", "3", "a.mp4", "--",
                                           "-dash.mp4"});
   EXPECT_EQ(o.FormatCode, 302);
   EXPECT_EQ(o.OutputDir, "/out");
@@ -39,6 +39,9 @@ TEST(CliOptions, EveryOption) {
   EXPECT_EQ(o.CropRight, 2);
   EXPECT_EQ(o.Zoom, "pan");
   EXPECT_EQ(o.SettingsFile, "/s.ini");
+  EXPECT_EQ(o.Jobs, 3);
+  EXPECT_EQ(ParseCommandLine({"-j", "2", "a"}).Jobs, 2);
+  EXPECT_FALSE(ParseCommandLine({"a"}).Jobs.has_value());
   EXPECT_EQ(o.Files, (std::vector<std::string>{"a.mp4", "-dash.mp4"}));
 }
 
@@ -51,6 +54,8 @@ TEST(CliOptions, BadCommandLines) {
       {"--crop", "1:2:3", "a"},              // three values
       {"--trim-start", "5", "--trim-end", "4", "a"},
       {"--bogus", "a"},
+      {"--jobs", "0", "a"},                  // no file would convert
+      {"-j", "two", "a"},
   };
   for (const auto& args : bad) EXPECT_THROW(ParseCommandLine(args), std::invalid_argument);
   EXPECT_TRUE(ParseCommandLine({"--help"}).Help);
@@ -63,6 +68,12 @@ TEST(ProgressLine, KnownAndUnknownTotals) {
             "[1/3] clip.mp4  40%  00:00:12/00:00:30  87 fps  ETA 00:00:06");
   EXPECT_EQ(ProgressLine(2, 2, "a.wav", 5'000'000, -1, -1, 2.0), "[2/2] a.wav  00:00:05");
   EXPECT_EQ(ClockText(3723), "01:02:03");
+}
+
+TEST(ProgressLine, SeveralRunningFilesShareOneLine) {
+  const std::vector<TRunningFile> files = {{1, "a.mp4", 12'000'000, 30'000'000}, {2, "b.wav", 5'000'000, -1}};
+  EXPECT_EQ(RunningFilesLine(files, 8, 80), "[1/8] a.mp4 40%  |  [2/8] b.wav");
+  EXPECT_EQ(RunningFilesLine(files, 8, 12), "[1/8] a.mp4 ") << "never wider than the terminal";
 }
 
 }  // namespace

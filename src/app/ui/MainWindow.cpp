@@ -72,7 +72,8 @@ TfrmMain::TfrmMain()
   BuildPopup();
 
   Batch_->OnProgressChanged = [this] {
-    const int task = Batch_->Progress().TaskIndex;
+    // Tasks may run side by side: the row to refresh is the one whose task reported.
+    const int task = Batch_->Progress().ChangedTaskIndex;
     const auto& rows = Batch_->CheckedRows();
     if (task >= 0 && task < static_cast<int>(rows.size())) Model_->RowsChanged(rows[task], rows[task]);
     SyncBatchButtons();

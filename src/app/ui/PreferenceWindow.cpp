@@ -98,6 +98,16 @@ TfrmPreference::TfrmPreference(TSettings& settings, const std::string& appTitle,
     priorities->addWidget(rdPriority[i], 1);
   }
   layout->addWidget(rdGrpPriority);
+  lblSimultaneous = new QLabel("Simultaneous conversions:", this);
+  spedSimultaneous = new QSpinBox(this);
+  spedSimultaneous->setRange(1, TSettings::MaxSimultaneous());
+  spedSimultaneous->setToolTip("How many files convert at the same time (at most one per processor core).");
+  lblSimultaneous->setBuddy(spedSimultaneous);
+  auto* simultaneousRow = new QHBoxLayout();
+  simultaneousRow->addWidget(lblSimultaneous);
+  simultaneousRow->addWidget(spedSimultaneous);
+  simultaneousRow->addStretch(1);
+  layout->addLayout(simultaneousRow);
   layout->addStretch(1);
 
   btnDefault = new QPushButton("&Default", this);
@@ -118,6 +128,8 @@ TfrmPreference::TfrmPreference(TSettings& settings, const std::string& appTitle,
   connect(ckJpg, &QCheckBox::clicked, this, [this](bool on) { ckJpgClick(on); });
   connect(trcCmp, &QSlider::valueChanged, this, [this](int v) { trcCmpChange(v); });
   connect(spedCmp, &QSpinBox::valueChanged, this, [this](int v) { spedCmpChange(v); });
+  connect(spedSimultaneous, &QSpinBox::valueChanged, this,
+          [this](int v) { Model_.ChooseSimultaneous(v); });
   connect(&PriorityGroup_, &QButtonGroup::idClicked, this, [this](int id) { rdGrpPriorityClick(id); });
   connect(btnBrows, &QPushButton::clicked, this, [this] { btnBrowsClick(); });
   connect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
@@ -154,6 +166,8 @@ void TfrmPreference::ShowModel() {
     spedCmp->setValue(Model_.Quality());
   }
   ShowPriority(Model_.Priority());
+  const QSignalBlocker blockSimultaneous(spedSimultaneous);
+  spedSimultaneous->setValue(Model_.Simultaneous());
 }
 
 void TfrmPreference::ShowPriority(int index) {

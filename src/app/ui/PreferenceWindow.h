@@ -1,6 +1,6 @@
 #pragma once
 // The Preference dialog: snapshot folder, sizes, formats and JPEG quality, and the conversion
-// priority. Created once and shown modally many times; its state lives in TPreferenceModel and
+// priority and how many files convert at once. Created once and shown modally many times; its state lives in TPreferenceModel and
 // each show refreshes it from the settings.
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,6 +44,8 @@ class TfrmPreference : public QDialog {
   QLabel* lblCmpNote;
   QGroupBox* rdGrpPriority;
   QRadioButton* rdPriority[kPriorityCount];  // "Idle", "Normal", "Lower", "Lowest"
+  QLabel* lblSimultaneous;
+  QSpinBox* spedSimultaneous;  // 1 up to the number of processor cores
   QPushButton* btnOk;
   QPushButton* btnCancel;
   QPushButton* btnDefault;
