@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <utility>
 
 #include "app/DestinationName.h"
 #include "app/OutputFolder.h"
+#include "app/RowEdits.h"
 #include "engine/FFmpegException.h"
 #include "formats/CatalogueTables.h"
 #include "formats/OptionBuilder.h"
@@ -17,7 +18,6 @@
 #include "platform/MainThread.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
-#include "tools/FrameRenderer.h"
 
 namespace zanto::app {
 namespace {
@@ -233,8 +233,9 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   formats::BuildConversionOptions(Store_, code, edits, SourceOf(probe), output, input);
   // The trimmed part ends where the user said: the output's recording time is its length.
   if (record.TrimLength > 0) output.RecordingTime = record.TrimLength;
-  // A copied stream is never decoded, so no picture passes the hook.
-  output.CustomHook = output.VideoCodec != "copy";
+  // A copied stream is never decoded, so no picture passes the hook; a row without edits has
+  // nothing to draw, and its pictures go to the encoder without the 24-bit copy.
+  output.CustomHook = output.VideoCodec != "copy" && (Options_.HookEveryRow || !record.HasNoFrameEdits());
 
   const int task = Engine_.AddTask(fileRow.Caption, &input);
   if (task < 0) throw engine::FFmpegException(Engine_.LastError());
@@ -318,7 +319,7 @@ void TBatchDriver::HandleHook(engine::THookInfo& info) {
     return;
   }
   static const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  tools::RenderFrameEdits(*info.Bitmap, record.Render, threads);
+  RenderRowEdits(*info.Bitmap, record.Render, threads);
 }
 
 void TBatchDriver::HandleTerminate(const engine::TTerminateInfo& info) {

@@ -94,6 +94,10 @@ class TBatchDriver {
     bool BuildOnly = false;
     // Whether the engine makes preview pictures for the progress window.
     bool Preview = true;
+    // Passes the pictures of rows without edits through the frame hook too (by default only
+    // rows with effects or a watermark pay for the picture's round trip to a bitmap), so that
+    // a handler set on the engine sees, and may hold, every conversion.
+    bool HookEveryRow = false;
     // How many files convert at once, instead of the settings' count (kept within 1 and the
     // number of processor cores).
     std::optional<int> Simultaneous;

@@ -1,6 +1,7 @@
 // zanto-convert: the converter without windows. The same batch driver as the window program
 // turns the files into engine tasks; this front end prints progress and a summary.
-#include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "app/BatchDriver.h"
@@ -33,7 +33,6 @@
 #include "media/MediaLogger.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
-#include "platform/qt/QtPlatform.h"
 
 namespace {
 
@@ -259,18 +258,7 @@ int PrintOptions(app::TBatchDriver& driver) {
   return driver.SkippedResults().empty() && !driver.Results().empty() ? kExitOk : kExitFailed;
 }
 
-// Text watermarks are drawn with Qt's fonts, which need a GUI application object (the
-// offscreen platform gives one without a display). It costs memory and start-up time, so it
-// is made only for a batch that draws text.
-bool DrawsText(const app::TFileList& list) {
-  for (int row = 0; row < list.Count(); ++row) {
-    const auto& record = list.Row(row).Record;
-    if (record && record->Render.ProcessText && !record->Render.WatermarkText.empty()) return true;
-  }
-  return false;
-}
-
-int Run(const cli::TCliOptions& options, char* programName) {
+int Run(const cli::TCliOptions& options) {
   // The program's files: beside the executable in a build folder, in the data folder of an
   // installation.
   const std::string programFolder = platform::ProgramFolder();
@@ -286,11 +274,6 @@ int Run(const cli::TCliOptions& options, char* programName) {
     return kExitOk;
   }
 
-  // Made before the engine and the driver, gone after them: their last events may still reach
-  // the main thread's queue.
-  std::optional<QGuiApplication> gui;
-  int qtArgc = 1;
-  char* qtArgv[] = {programName, nullptr};
   engine::TFFmpegEngine engine;
   if (!engine.LoadMediaLibraries(platform::ExecutableFolder() + "LibAV")) {
     std::fprintf(stderr, "%s\n", engine.LastError().c_str());
@@ -311,12 +294,6 @@ int Run(const cli::TCliOptions& options, char* programName) {
       record.CropLeft = options.CropLeft;
       record.CropRight = options.CropRight;
     }
-  }
-
-  if (DrawsText(list)) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    gui.emplace(qtArgc, qtArgv);
-    platform::InstallQtPlatform(false);
   }
 
   app::TBatchDriver driver(engine, list, settings, store);
@@ -425,9 +402,10 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   qInstallMessageHandler(QtMessages);
+  // No Qt event loop: the batch's waits run the main thread's queue themselves.
   platform::TMainThread::SetMainThread();
   try {
-    return Run(options, argv[0]);
+    return Run(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zanto-convert: %s\n", e.what());
     return kExitFailed;

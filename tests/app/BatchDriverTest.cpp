@@ -66,6 +66,12 @@ class BatchTest : public testing::Test {
     return true;
   }
   std::vector<std::string> OutputFiles() { return test::FileNamesIn(dir_.File("out")); }
+  // Rows without edits pass the hook too, so the test's own handler can hold a conversion.
+  void HoldThroughTheHook() {
+    TBatchDriver::TOptions options;
+    options.HookEveryRow = true;
+    driver_.SetOptions(options);
+  }
 
   test::TempDir dir_;
   TSettings settings_{dir_.File("s.ini")};
@@ -261,6 +267,7 @@ TEST_F(BatchTest, CancellingDuringTheFirstOfThreeLeavesNoEmptyFiles) {
   // otherwise be done before any progress report reaches the window. Then cancel as the
   // progress window's button does.
   std::atomic<bool> held{false};
+  HoldThroughTheHook();
   engine_.SetOnCustomHook([&](engine::TCustomFFmpegEngine*, engine::PHookInfo info) {
     info->Update = false;
     if (info->TaskIndex == 0 && info->FrameNumber == 10) {
@@ -372,6 +379,7 @@ TEST_F(BatchTest, SimultaneousTasksRunTogether) {
   std::future<void> secondEndedFuture = secondEnded.get_future();
   std::atomic<bool> secondEndedWhileFirstHeld{false};
   bool told = false;
+  HoldThroughTheHook();
   engine_.SetOnCustomHook([&](engine::TCustomFFmpegEngine*, engine::PHookInfo info) {
     info->Update = false;
     if (info->TaskIndex == 0 && info->FrameNumber == 1)

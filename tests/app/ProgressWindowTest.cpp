@@ -59,6 +59,9 @@ class ProgressWindowTest : public testing::Test {
   // The first task holds still at its tenth frame, so that the window is sure to be worked
   // during a conversion however fast the machine is.
   void HoldFirstTask() {
+    TBatchDriver::TOptions options;
+    options.HookEveryRow = true;  // the clips have no edits
+    W().Batch().SetOptions(options);
     W().Engine().SetOnCustomHook([this](engine::TCustomFFmpegEngine*, engine::PHookInfo info) {
       info->Update = false;
       if (info->TaskIndex == 0 && info->FrameNumber == 10 && !held_) {
