@@ -4,6 +4,9 @@
 // beside the reading and decoding: the queue is short so that a stop or a pause takes effect
 // within a few pictures and only a few decoded pictures are held at once.
 //
+// An owner on the main thread keeps running the main thread's synchronised calls whenever it
+// waits for the worker: a job (a hook handler, a progress event) may synchronise with it.
+//
 // The first exception a job raises is kept; from then on queued and later jobs are dropped, and
 // the owner gets the exception back from Submit, RethrowIfFailed or Finish on its own thread.
 #include <condition_variable>
@@ -22,7 +25,8 @@ class TOrderedWorker {
 
   // heavyLimit: how many heavy jobs (decoded pictures and sound) may wait at once; lightLimit: the
   // same for light ones (packet copies, subtitles, progress), which hold little memory.
-  TOrderedWorker(size_t heavyLimit, size_t lightLimit);
+  // pumpMainThread: the owner is the main thread (platform::TMainThread).
+  TOrderedWorker(size_t heavyLimit, size_t lightLimit, bool pumpMainThread);
   // Drops what is still queued and waits for the running job: the owner is leaving on an error.
   ~TOrderedWorker();
   TOrderedWorker(const TOrderedWorker&) = delete;
@@ -43,14 +47,21 @@ class TOrderedWorker {
   };
   void Loop();
   void Close(bool dropQueued);
+  // Waits until ready() holds (called with the lock held, as is ready()).
+  void WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready);
+  // Wakes the owner when it waits on the main thread (waiting: OwnerWaiting_ read with the change).
+  void WakeOwner(bool waiting);
 
   const size_t HeavyLimit_;
   const size_t LightLimit_;
+  const bool Pump_;
   std::mutex Mutex_;  // guards everything below
   std::condition_variable Changed_;
   std::deque<TEntry> Queue_;
   size_t Heavy_ = 0;  // heavy entries in Queue_
   bool Closed_ = false;
+  bool Ended_ = false;  // the thread left its loop
+  bool OwnerWaiting_ = false;  // the owner waits pumping the main thread
   std::exception_ptr Failure_;
   std::thread Thread_;  // last: starts once the state above exists
 };

@@ -10,6 +10,7 @@
 #include "engine/TranscodeHost.h"
 #include "engine/Transcoder.h"
 #include "media/MediaUtils.h"
+#include "platform/MainThread.h"
 
 namespace zanto::engine {
 
@@ -51,7 +52,10 @@ void TTranscoder::Run() {
     ~TWorkerScope() { Worker.reset(); }
   } workerScope{Worker_};
   // Three pictures in the queue keep both threads busy; a stop or a pause waits for no more.
-  if (PipelineFits()) Worker_ = std::make_unique<TOrderedWorker>(3, 64);
+  // A task run here on the main thread (the synchronous mode) keeps running the main thread's
+  // synchronised calls while it waits: the hook and the events run on the outputs' thread.
+  if (PipelineFits())
+    Worker_ = std::make_unique<TOrderedWorker>(3, 64, platform::TMainThread::IsMainThread());
 
   while (!Host_.StopRequested()) {
     Host_.PassPauseGate();

@@ -10,7 +10,6 @@
 #include "engine/OrderedWorker.h"
 #include "engine/Transcoder.h"
 #include "media/MediaUtils.h"
-#include "platform/MainThread.h"
 
 namespace zanto::engine {
 
@@ -24,9 +23,6 @@ bool TTranscoder::PipelineFits() const {
   if (Options_.FileSizeLimitBytes > 0) return false;
   if (std::any_of(Options_.MaxFrames.begin(), Options_.MaxFrames.end(), [](int n) { return n != INT_MAX; }))
     return false;
-  // A task run on the main thread: the hook and the events it delivers from the outputs' thread
-  // would synchronise with a main thread that waits for the queue.
-  if (platform::TMainThread::IsMainThread()) return false;
   return true;
 }
 
