@@ -5,7 +5,7 @@
 //
 // Threads: Start, Pause, Resume, Cancel and every handler but the frame hook run on the main
 // thread (the engine synchronises progress and preview events; terminate events are queued to
-// the main thread here, in order). The frame hook runs on the conversion thread and reads
+// the main thread here, in order). The frame hook runs on the task's outputs thread and reads
 // CheckedRows and the rows' records without a lock: nothing writes them while a batch runs.
 #include <functional>
 #include <memory>
