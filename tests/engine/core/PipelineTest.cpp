@@ -160,9 +160,10 @@ struct EqualCase {
 };
 
 TEST(Pipeline, OutputsOnTheirOwnThreadWriteTheSameFiles) {
-  // libx264 reads memory it never wrote (its output changes with MALLOC_PERTURB_, the ffmpeg
-  // program's too): its bits follow what the heap held before, which differs as soon as a second
-  // thread allocates. Filling every new block with one byte makes that memory the same in both runs.
+  // libx264's macroblock tree reads memory it never wrote (the ffmpeg program's output changes
+  // with MALLOC_PERTURB_ too, and stops changing with no-mbtree): its bits follow what the heap
+  // held before, which differs as soon as a second thread allocates. Filling every new block with
+  // one byte makes that memory the same in both runs.
   ASSERT_EQ(mallopt(M_PERTURB, 0x5a), 1);
   TOutputOptions copyAll = Codecs("copy", "copy");
   copyAll.SubtitleCodec = "copy";
