@@ -1,6 +1,6 @@
 #pragma once
-// The batch driver: turns the checked rows of the file list into engine tasks, starts them one
-// after another and follows the engine's events into the rows and the progress model. The
+// The batch driver: turns the checked rows of the file list into engine tasks, starts them
+// and follows the engine's events into the rows and the progress model. The
 // window program and the command-line front end drive the same class.
 //
 // Several tasks may convert at once (TOptions::Simultaneous, else the settings' count); each
@@ -8,8 +8,9 @@
 //
 // Threads: Start, Pause, Resume, Cancel and every handler but the frame hook run on the main
 // thread (the engine synchronises progress and preview events; terminate events are queued to
-// the main thread here, in order). The frame hook runs on the conversion threads and reads
-// CheckedRows and the rows' records without a lock: nothing writes them while a batch runs.
+// the main thread here, in order). The frame hook runs on each running task's outputs thread
+// and reads CheckedRows and the rows' records without a lock: nothing writes them while a
+// batch runs.
 #include <functional>
 #include <map>
 #include <memory>

@@ -4,7 +4,10 @@
 // the state and the event delivery; TFFmpegEngine adds the task operations.
 //
 // Threads: the caller's (main) thread runs the operations; each running task has one conversion
-// thread; OnTerminate arrives on a short-lived thread of its own in threaded mode. The
+// thread that reads and decodes, and beside it one that runs the outputs (the custom hook, the
+// filters, the encoders, the muxers; progress and preview start there too), also for a task run
+// synchronously on the caller's thread, which then keeps running synchronised calls while it
+// waits for them; OnTerminate arrives on a short-lived thread of its own in threaded mode. The
 // bookkeeping of the batch is guarded by the terminate lock; each event kind has its own lock
 // around its information record.
 #include <atomic>

@@ -130,6 +130,9 @@ struct TOptionValues {
   bool InputSync = false;          // "isync": set-up
   float DtsDeltaThresholdS = 10.0f;  // "dts_delta_threshold": packet processing
   bool ExitOnError = false;        // "xerror": transcode loop
+  // Transcode loop: decoding and the outputs on the task's thread alone, as one loop, instead of
+  // the outputs on a thread of their own. No option sets it; the tests compare the two.
+  bool SingleThreadLoop = false;
   bool HexDump = false;            // "hex": packet processing
   bool PacketDump = false;         // "dump": packet processing
   int Verbosity = 1;               // "v": messages of the opens and the loop

@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "engine/FFmpegException.h"
+#include "engine/OrderedWorker.h"
 #include "engine/TranscodeHost.h"
 #include "engine/Transcoder.h"
 #include "media/MediaUtils.h"
+#include "platform/MainThread.h"
 
 namespace zanto::engine {
 
@@ -43,9 +45,22 @@ void TTranscoder::Run() {
   StartWallUs_ = av_gettime_relative();
   LastReportUs_ = StartWallUs_;
 
+  // The outputs' thread ends before anything else leaves this function, also on an error: its
+  // jobs use the streams and files.
+  struct TWorkerScope {
+    std::unique_ptr<TOrderedWorker>& Worker;
+    ~TWorkerScope() { Worker.reset(); }
+  } workerScope{Worker_};
+  // Three pictures in the queue keep both threads busy; a stop or a pause waits for no more.
+  // A task run here on the main thread (the synchronous mode) keeps running the main thread's
+  // synchronised calls while it waits: the hook and the events run on the outputs' thread.
+  if (PipelineFits())
+    Worker_ = std::make_unique<TOrderedWorker>(3, 64, platform::TMainThread::IsMainThread());
+
   while (!Host_.StopRequested()) {
     Host_.PassPauseGate();
     if (Host_.StopRequested()) break;
+    if (Worker_) Worker_->RethrowIfFailed();
     const int fileIndex = ChooseInputFile();
     if (fileIndex < 0) break;
     if (Options_.FileSizeLimitBytes > 0 && FirstOutputSize() >= Options_.FileSizeLimitBytes) break;
@@ -75,10 +90,18 @@ void TTranscoder::Run() {
     const int64_t now = av_gettime_relative();
     if (now - LastReportUs_ > ProgressIntervalUs_) {
       LastReportUs_ = now;
-      Report(fileIndex, false);
+      if (Worker_)
+        HandOverReport(fileIndex);
+      else
+        Report(fileIndex, false);
     }
   }
   av_packet_unref(Packet_.get());
+  // What the loop handed over reaches the outputs before the decoders' rest, on this thread.
+  if (Worker_) {
+    std::unique_ptr<TOrderedWorker> worker = std::move(Worker_);
+    worker->Finish();
+  }
 
   // A stopped run drains the codecs too: an encoder's look-ahead can hold a second of pictures,
   // and without them the partial file's video would end well before its sound.
@@ -125,10 +148,14 @@ int TTranscoder::ChooseInputFile() {
   int chosen = -1;
   double best = 1e300;
   for (const TOutputStream& ost : OutputStreams_) {
-    if (ost.LimitReached(Options_)) return -1;
+    // With the outputs on their own thread their state is theirs: the run has one input and
+    // no frame limit (PipelineFits), so the limits cannot be reached and the choice is that input.
+    if (!Worker_ && ost.LimitReached(Options_)) return -1;
     const TInputStream& ist = InputStreams_[ost.Source];
     if (ist.PastRecordingTime || FileEnded_[ist.FileIndex]) continue;
-    const double time = Options_.InputSync ? static_cast<double>(ist.PtsUs) / 1e6 : ost.OutputTimeSec();
+    const double time = Options_.InputSync ? static_cast<double>(ist.PtsUs) / 1e6
+                        : Worker_          ? 0.0
+                                           : ost.OutputTimeSec();
     if (time < best) {
       best = time;
       chosen = ist.FileIndex;
@@ -213,9 +240,13 @@ void TTranscoder::ProcessPacket(TInputStream& ist, AVPacket* packet) {
     ist.NextPtsUs += av_rescale_q(packet->duration, tb, kMicroseconds);
   }
 
+  if (Worker_) {
+    HandOverCopies(ist, packet);
+    return;
+  }
   for (int o : ist.Outputs) {
     TOutputStream& ost = OutputStreams_[o];
-    if (ost.Copy) CopyPacket(ist, ost, packet);
+    if (ost.Copy) CopyPacket(ist, ost, packet, ist.PtsUs);
   }
 }
 
@@ -238,6 +269,13 @@ void TTranscoder::DecodeSubtitle(TInputStream& ist, AVPacket* packet) {
   } freeSubtitle{&subtitle};
   const int64_t startUs = subtitle.pts;
   if (startUs != AV_NOPTS_VALUE && startUs < Options_.StartTimeUs) return;
+  if (Worker_)
+    HandOverSubtitle(ist, subtitle, startUs);
+  else
+    WriteSubtitle(ist, subtitle, startUs);
+}
+
+void TTranscoder::WriteSubtitle(TInputStream& ist, const AVSubtitle& subtitle, int64_t startUs) {
   for (int o : ist.Outputs) {
     TOutputStream& ost = OutputStreams_[o];
     if (ost.Subtitle)
@@ -246,8 +284,17 @@ void TTranscoder::DecodeSubtitle(TInputStream& ist, AVPacket* packet) {
 }
 
 void TTranscoder::ProcessFrame(TInputStream& ist, AVFrame* frame) {
+  int64_t ptsUs = 0;
+  if (!TimeFrame(ist, frame, ptsUs)) return;
+  if (Worker_)
+    HandOverFrame(ist, frame, ptsUs);
+  else
+    WriteFrame(ist, frame, ptsUs);
+}
+
+bool TTranscoder::TimeFrame(TInputStream& ist, const AVFrame* frame, int64_t& ptsUs) {
   const AVRational tb = ist.Stream->time_base;
-  int64_t ptsUs = frame->best_effort_timestamp;
+  ptsUs = frame->best_effort_timestamp;
   if (ptsUs == AV_NOPTS_VALUE) ptsUs = frame->pts;
   ptsUs = ptsUs == AV_NOPTS_VALUE ? ist.PtsUs : av_rescale_q(ptsUs, tb, kMicroseconds);
   ist.PtsUs = ptsUs;
@@ -260,12 +307,16 @@ void TTranscoder::ProcessFrame(TInputStream& ist, AVFrame* frame) {
   ist.NextPtsUs = ptsUs + durationUs;
 
   // Before "ss" nothing is written; from "ss" + "t" on this stream is done.
-  if (ptsUs < Options_.StartTimeUs) return;
+  if (ptsUs < Options_.StartTimeUs) return false;
   if (Options_.RecordingTimeUs != INT64_MAX && ptsUs >= Options_.StartTimeUs + Options_.RecordingTimeUs) {
     ist.PastRecordingTime = true;
-    return;
+    return false;
   }
+  return true;
+}
 
+void TTranscoder::WriteFrame(TInputStream& ist, AVFrame* frame, int64_t ptsUs) {
+  const AVMediaType kind = ist.Stream->codecpar->codec_type;
   if (kind == AVMEDIA_TYPE_VIDEO) {
     AVFrame* picture = Hook_.Process(ist.Upright.Process(frame), ptsUs, Host_);
     if (FrameHooks_ && !Host_.HookAttached() && av_frame_make_writable(picture) >= 0) {
@@ -291,7 +342,8 @@ void TTranscoder::ProcessFrame(TInputStream& ist, AVFrame* frame) {
   }
 }
 
-void TTranscoder::CopyPacket(TInputStream& ist, TOutputStream& ost, const AVPacket* packet) {
+void TTranscoder::CopyPacket(const TInputStream& ist, TOutputStream& ost, const AVPacket* packet,
+                             int64_t ptsUs) {
   if (!ost.SeenKeyFrame && !(packet->flags & AV_PKT_FLAG_KEY) && !Options_.CopyInitialNonKeyframes)
     return;
   const AVRational inTb = ist.Stream->time_base;
@@ -307,7 +359,7 @@ void TTranscoder::CopyPacket(TInputStream& ist, TOutputStream& ost, const AVPack
   const int64_t start = av_rescale_q(Options_.StartTimeUs, kMicroseconds, outTb);
   if (copy->pts != AV_NOPTS_VALUE) copy->pts = av_rescale_q(copy->pts, inTb, outTb) - start;
   copy->dts = copy->dts != AV_NOPTS_VALUE ? av_rescale_q(copy->dts, inTb, outTb) - start
-                                          : av_rescale_q(ist.PtsUs, kMicroseconds, outTb) - start;
+                                          : av_rescale_q(ptsUs, kMicroseconds, outTb) - start;
   copy->duration = av_rescale_q(copy->duration, inTb, outTb);
   ost.CopiedBytes += copy->size;
   ost.CopyTimeSec = static_cast<double>(copy->dts) * av_q2d(outTb);

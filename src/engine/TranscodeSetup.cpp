@@ -7,6 +7,7 @@
 
 #include "engine/CodecSetup.h"
 #include "engine/FFmpegException.h"
+#include "engine/OrderedWorker.h"
 #include "engine/TranscodeHost.h"
 #include "engine/Transcoder.h"
 #include "media/CodecLock.h"

@@ -20,6 +20,7 @@
 namespace zanto::engine {
 
 class ITranscodeHost;
+class TOrderedWorker;
 
 struct TInputStream {
   int FileIndex = 0;
@@ -103,8 +104,25 @@ class TTranscoder {
   void MapJoinedInputs();
   void ProcessPacket(TInputStream& ist, AVPacket* packet);
   void ProcessFrame(TInputStream& ist, AVFrame* frame);
+  // The reading side of a decoded frame: its time on the input's clock and the "ss"/"t" checks.
+  // False: the frame goes no further.
+  bool TimeFrame(TInputStream& ist, const AVFrame* frame, int64_t& ptsUs);
+  // The output side: hook, upright, frame hooks, then every output stream it feeds.
+  void WriteFrame(TInputStream& ist, AVFrame* frame, int64_t ptsUs);
   void DecodeSubtitle(TInputStream& ist, AVPacket* packet);
-  void CopyPacket(TInputStream& ist, TOutputStream& ost, const AVPacket* packet);
+  void WriteSubtitle(TInputStream& ist, const AVSubtitle& subtitle, int64_t startUs);
+  // ptsUs: the input stream's time when the packet was read (for packets without a dts).
+  void CopyPacket(const TInputStream& ist, TOutputStream& ost, const AVPacket* packet, int64_t ptsUs);
+
+  // The outputs' thread (TranscodePipeline.cpp). While the loop runs with it, every step that
+  // touches an output goes there in the order the loop reaches it, so the muxers see the same
+  // packets in the same order as from the loop alone.
+  // True when the outputs may run on their own thread for this run.
+  bool PipelineFits() const;
+  void HandOverFrame(TInputStream& ist, AVFrame* frame, int64_t ptsUs);
+  void HandOverCopies(TInputStream& ist, const AVPacket* packet);
+  void HandOverSubtitle(TInputStream& ist, AVSubtitle& subtitle, int64_t startUs);
+  void HandOverReport(int fileIndex);
   void FlushInput(TInputStream& ist);
   void FlushOutputs();
   void WriteTrailers();
@@ -136,6 +154,8 @@ class TTranscoder {
   int64_t StartWallUs_ = 0;
   int64_t LastReportUs_ = 0;
   bool TrailersWritten_ = false;
+  // The outputs' thread while the loop runs with one; null otherwise.
+  std::unique_ptr<TOrderedWorker> Worker_;
 };
 
 }  // namespace zanto::engine
