@@ -1,6 +1,7 @@
 // The component: properties, event delivery and the batch bookkeeping of ended tasks.
 #include "engine/FFmpegEngine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/FFmpegException.h"
@@ -265,6 +266,9 @@ void TCustomFFmpegEngine::StartNextTask() {
     task = Tasks_[static_cast<size_t>(NextTaskIndex_)].get();
     ++NextTaskIndex_;
     task->ProgressIntervalUs = static_cast<int64_t>(ProgressInterval_) * 1000;
+    // Tasks side by side share the cores.
+    const int together = std::max(1, std::min(ParallelCount_, static_cast<int>(Tasks_.size())));
+    task->Cores = std::max(1, av_cpu_count() / together);
   }
   if (TConvertThread* thread = task->Start(Threaded_, ThreadPriority_)) thread->Resume();
 }

@@ -108,6 +108,7 @@ class TCustomFFmpegEngine : public ITaskEvents {
   int RemainingCount_ = 0;
   std::atomic<bool> AllTerminated_{false};
   std::atomic<bool> Threaded_{false};
+  int ParallelCount_ = 1;  // tasks at once in this batch (guarded by the terminate lock)
   std::atomic<bool> Working_{false};
 
   std::atomic<bool> Preview_{false};

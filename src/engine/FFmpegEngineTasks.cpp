@@ -156,6 +156,7 @@ void TFFmpegEngine::StartTask(int parallelCount) {
     RemainingCount_ = TaskCount();
     AllTerminated_ = false;
     Threaded_ = parallelCount > 0;
+    ParallelCount_ = std::max(1, parallelCount);
     Working_ = true;
     if (RemainingCount_ == 0) {
       // Nothing to run: the batch ends at once, so the component does not stay working.

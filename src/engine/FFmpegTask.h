@@ -102,6 +102,8 @@ class TCustomFFmpeg : public IOptionActions, public ITranscodeHost {
   ITaskEvents* HookTarget = nullptr;
   ITaskEvents* TerminateTarget = nullptr;
   std::atomic<int64_t> ProgressIntervalUs{500000};
+  std::atomic<int> Cores{1};  // CoreShare
+
   std::atomic<int> PreviewFlags{0};
   // The previewer of the host program (Preview without windows of its own): may stay empty.
   std::function<void(const platform::TBitmap24&, int64_t ptsUs)> Previewer;
@@ -118,6 +120,7 @@ class TCustomFFmpeg : public IOptionActions, public ITranscodeHost {
   void DeliverPreview(const TPreviewInfo& info) override;
   bool HasProgressHandler() const override;
   void DeliverProgress(const TProgressInfo& info) override;
+  int CoreShare() const override { return Cores; }
 
  private:
   void Execute();

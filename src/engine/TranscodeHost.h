@@ -34,6 +34,10 @@ class ITranscodeHost {
   virtual void DeliverProgress(const TProgressInfo& info) = 0;
 
   virtual void Log(media::TLogLevel level, const std::string& text) = 0;
+
+  // The processor cores this run may count as its own: all of them when it runs alone, a part
+  // when other tasks convert beside it. At least 1.
+  virtual int CoreShare() const = 0;
 };
 
 }  // namespace zanto::engine

@@ -7,7 +7,7 @@
 
 #include "engine/CodecSetup.h"
 #include "engine/FFmpegException.h"
-#include "engine/OrderedWorker.h"
+#include "engine/OrderedWorker.h"  // the transcoder's destructor ends its worker
 #include "engine/TranscodeHost.h"
 #include "engine/Transcoder.h"
 #include "media/CodecLock.h"
@@ -320,6 +320,17 @@ void TTranscoder::OpenEncoders() {
   }
 }
 
+int TTranscoder::DecoderThreadCount() const {
+  if (Options_.ThreadCount != 0) return Options_.ThreadCount;
+  // Left to itself a frame-threaded decoder takes one thread more than there are cores, to keep
+  // them busy while the loop works between its pictures. With the outputs on a thread of their
+  // own that thread is there already, and with tasks side by side the cores are shared: one
+  // thread per core of this run's share keeps them as busy with fewer pictures in memory.
+  const int share = std::max(1, Host_.CoreShare());
+  if (share < av_cpu_count()) return share;
+  return PipelineFits() ? share : 0;
+}
+
 void TTranscoder::OpenDecoders() {
   for (TInputStream& ist : InputStreams_) {
     if (!ist.Decoding) continue;
@@ -340,7 +351,7 @@ void TTranscoder::OpenDecoders() {
     int ret = dec ? avcodec_parameters_to_context(dec.get(), par) : AVERROR(ENOMEM);
     if (ret >= 0) {
       dec->pkt_timebase = ist.Stream->time_base;
-      dec->thread_count = Options_.ThreadCount;
+      dec->thread_count = DecoderThreadCount();
       ret = OpenCodecLocked(dec.get(), codec);
     }
     if (ret < 0) {

@@ -93,6 +93,8 @@ class TTranscoder {
   void ConfigureStream(TOutputStream& ost);
   void OpenEncoders();
   void OpenDecoders();
+  // The decoders' threads: "threads" when given, else from the cores this run may use.
+  int DecoderThreadCount() const;
   void WriteHeaders();
   void MappingReport();
   [[noreturn]] void FailAfterReport(const std::string& text, bool logError);

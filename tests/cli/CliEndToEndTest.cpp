@@ -116,6 +116,18 @@ TEST_F(CliTest, JobsConvertSeveralFilesAtOnceAndReportEach) {
   std::string err;
   test::RunCommand("cat " + ShellQuote(dir_.File("err.txt")), &err);
   EXPECT_EQ(err.find('\r'), std::string::npos) << err;
+  // Side by side the tasks share the cores (fewer decoder threads each), and write the very
+  // same files as one at a time.
+  ASSERT_EQ(RunCommand(ShellQuote(kConvert) + " --settings " + ShellQuote(dir_.File("s.ini")) +
+                       " --output-dir " + ShellQuote(dir_.File("one")) + " --jobs 1 --format 2" + files +
+                       " >/dev/null 2>&1"),
+            0);
+  for (const auto& name : Outputs()) {
+    std::string together, alone;
+    test::RunCommand("md5sum < " + ShellQuote(dir_.File("out/" + name)), &together);
+    test::RunCommand("md5sum < " + ShellQuote(dir_.File("one/" + name)), &alone);
+    EXPECT_EQ(together, alone) << name;
+  }
 }
 
 // Runs the converter with stderr on a pipe; returns its pid and the read end.
