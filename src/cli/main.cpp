@@ -1,8 +1,5 @@
 // zanto-convert: the converter without windows. The same batch driver as the window program
 // turns the files into engine tasks; this front end prints progress and a summary.
-#include <QString>
-#include <QtGlobal>
-
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -42,13 +39,6 @@ using namespace std::chrono_literals;
 std::atomic<bool> gInterrupted{false};
 
 void OnSignal(int) { gInterrupted = true; }
-
-// Qt's notes about the session (no runtime folder on a headless machine) are no news to a
-// command-line user; everything else Qt says still reaches standard error.
-void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type != QtFatalMsg && message.startsWith("QStandardPaths:")) return;
-  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
@@ -401,7 +391,6 @@ int main(int argc, char** argv) {
     std::fputs(cli::VersionLine().c_str(), stdout);
     return kExitOk;
   }
-  qInstallMessageHandler(QtMessages);
   // No Qt event loop: the batch's waits run the main thread's queue themselves.
   platform::TMainThread::SetMainThread();
   try {

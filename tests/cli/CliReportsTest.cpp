@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <utility>
+#include <vector>
 
 #include "cli/CliOptions.h"
 #include "cli/JsonLines.h"
@@ -42,6 +44,22 @@ TEST(JsonLines, EveryMemberOnOneLineWithUnknownNumbersAsNull) {
   EXPECT_EQ(o["size"].toInteger(), 5'000'000'000);
   EXPECT_EQ(o["result"].toString(), "converting");
   EXPECT_EQ(o["message"].toString(), "");
+}
+
+TEST(JsonLines, NamesThatAreNotUtf8StayValidJson) {
+  // Linux file names are bytes: each byte that is not part of a UTF-8 character is U+FFFD.
+  const std::vector<std::pair<std::string, QString>> cases = {
+      {"/v/\xff.mp4", QString::fromUtf8("/v/\xEF\xBF\xBD.mp4")},
+      {"/v/\xC3", QString::fromUtf8("/v/\xEF\xBF\xBD")},             // cut off
+      {"/v/\xC0\xAF", QString::fromUtf8("/v/\xEF\xBF\xBD\xEF\xBF\xBD")},  // overlong "/"
+      {"/v/\xED\xA0\x80", QString::fromUtf8("/v/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD")},  // surrogate
+      {"/v/\x01\x7f\xF0\x9F\x8E\xAC", QString::fromUtf8("/v/\x01\x7f\xF0\x9F\x8E\xAC")},
+  };
+  for (const auto& [name, expected] : cases) {
+    TJsonReport report;
+    report.File = name;
+    EXPECT_EQ(Parse(JsonLine(report))["file"].toString(), expected) << name;
+  }
 }
 
 TEST(ProgressLine, SecondsLeftFromThePaceSoFar) {

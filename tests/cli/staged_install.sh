@@ -104,7 +104,11 @@ else
 fi
 
 # Nothing is read from the build folder: without its data folder the installed program knows
-# no formats.
+# no formats. The window program goes first: still starting on a busy machine, it could look for
+# its folder after the move and write its files beside itself, where zanto-convert would read them.
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null || true
+program=""
 mv "$data" "$data.away"
 if "$root/bin/zanto-convert" --list-formats 2>/dev/null | grep -q "^300	"; then
   fail "zanto-convert found a format file outside the staged tree"
