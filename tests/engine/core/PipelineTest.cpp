@@ -157,14 +157,20 @@ struct EqualCase {
   bool Hook;
   int64_t StartUs;
   bool SameBytes;  // Matroska writes random identifiers: there the packets and frames are compared
+  bool ReadsUnwrittenMemory = false;  // the encoder's bits depend on what the heap held
 };
 
 TEST(Pipeline, OutputsOnTheirOwnThreadWriteTheSameFiles) {
   // libx264's macroblock tree reads memory it never wrote (the ffmpeg program's output changes
   // with MALLOC_PERTURB_ too, and stops changing with no-mbtree): its bits follow what the heap
   // held before, which differs as soon as a second thread allocates. Filling every new block with
-  // one byte makes that memory the same in both runs.
-  ASSERT_EQ(mallopt(M_PERTURB, 0x5a), 1);
+  // one byte makes that memory the same in both runs. A sanitizer's allocator takes no such
+  // setting: there that encoder's files are not compared.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const bool perturbed = false;  // the sanitizer's allocator, not the C library's, serves malloc
+#else
+  const bool perturbed = mallopt(M_PERTURB, 0x5a) == 1;
+#endif
   TOutputOptions copyAll = Codecs("copy", "copy");
   copyAll.SubtitleCodec = "copy";
   TOutputOptions trimmed = Codecs("mpeg4", "aac");
@@ -174,7 +180,7 @@ TEST(Pipeline, OutputsOnTheirOwnThreadWriteTheSameFiles) {
   const EqualCase cases[] = {
       {"mpeg4+aac", "clip.mp4", "mp4", Codecs("mpeg4", "aac", "176x144"), true, kNoTime, true},
       {"wmv2+wmav2", "clip.avi", "wmv", Codecs("wmv2", "wmav2"), true, kNoTime, true},
-      {"x264+aac", "clip.mkv", "mp4", Codecs("libx264", "aac"), true, kNoTime, true},
+      {"x264+aac", "clip.mkv", "mp4", Codecs("libx264", "aac"), true, kNoTime, true, true},
       {"mp3 only", "clip.mp4", "mp3", Codecs("", "libmp3lame"), false, kNoTime, true},
       {"copy with subtitles", "subs.mkv", "mkv", copyAll, false, kNoTime, false},
       {"mpeg4, sound copied", "clip.mp4", "mp4", Codecs("mpeg4", "copy"), true, kNoTime, true},
@@ -199,6 +205,7 @@ TEST(Pipeline, OutputsOnTheirOwnThreadWriteTheSameFiles) {
     EXPECT_FALSE(singleEvents.EventsLeftTheTaskThread());
     EXPECT_TRUE(pipedEvents.EventsLeftTheTaskThread());
 
+    if (c.ReadsUnwrittenMemory && !perturbed) continue;
     const std::string a = ReadFileBytes(single);
     ASSERT_GT(a.size(), 1000u);
     if (c.SameBytes) {
