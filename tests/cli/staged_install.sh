@@ -103,15 +103,21 @@ else
   fail "the window program did not start from the staged tree: $(cat "$tmp/window.log")"
 fi
 
-# Nothing is read from the build folder: without its data folder the installed program knows
-# no formats. The window program goes first: still starting on a busy machine, it could look for
-# its folder after the move and write its files beside itself, where zanto-convert would read them.
+# Nothing is read from the build folder. The catalogue's captions are built in, but a format's
+# settings come from the format file: with the data folder moved away, format 2 must find no
+# video settings anywhere (the build folder has them). The output is captured first: with
+# pipefail, a grep that stops reading early would turn a found line into a failed pipeline.
+# The window program is done with; it must not look for its folder while it is away.
 kill "$program" 2>/dev/null
 wait "$program" 2>/dev/null || true
 program=""
+sample_options() { "$root/bin/zanto-convert" --print-options --format 2 "$1" 2>/dev/null || true; }
+options=$(sample_options "$data/sample.mp4")
+grep -q "vcodec=mpeg4" <<<"$options" || fail "the staged format file gives format 2 no video: $options"
 mv "$data" "$data.away"
-if "$root/bin/zanto-convert" --list-formats 2>/dev/null | grep -q "^300	"; then
-  fail "zanto-convert found a format file outside the staged tree"
+options=$(sample_options "$data.away/sample.mp4")
+if grep -q "vcodec=" <<<"$options"; then
+  fail "zanto-convert found a format file outside the staged tree: $options"
 fi
 mv "$data.away" "$data"
 
