@@ -174,6 +174,10 @@ bool TCustomPlayer::Open(const std::string& fileName, TDisplaySink* screen, bool
     PlayStarted_ = false;
     WarmupPausePending_ = false;
   }
+  // The last file's pictures go before the new playback's threads start: its video thread owns
+  // them from its first picture on.
+  CurrentBitmap_.SetSize(0, 0);
+  HookBitmap_.SetSize(0, 0);
   SetActive(this, nullptr);
   if (!StartPlayback(paused)) {
     SetActive(nullptr, this);
@@ -227,8 +231,6 @@ bool TCustomPlayer::StartPlayback(bool paused) {
 }
 
 void TCustomPlayer::RaiseFileOpen(TPlayback& pb) {
-  CurrentBitmap_.SetSize(0, 0);
-  HookBitmap_.SetSize(0, 0);
   const int64_t duration = pb.IsImageSequence ? 0 : pb.DurationUs;
   int frameWidth = -1, frameHeight = -1;
   if (pb.VideoIndex >= 0 && pb.VideoWidth > 0) {
