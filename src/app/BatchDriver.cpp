@@ -122,7 +122,7 @@ bool TBatchDriver::Start() {
                                 platform::MB_OK);
     return false;
   }
-  if (!CopiedRowsWithoutEdits()) return false;
+  if (!FormatHasPreset() || !CopiedRowsWithoutEdits()) return false;
   // Copied pictures are never decoded: there is nothing to show while they are written.
   Engine_.SetPreviewBitmap(Options_.Preview && !formats::IsStreamCopyCode(FormatCode()));
   State_ = bsPreparing;
@@ -178,6 +178,17 @@ bool TBatchDriver::Start() {
 
 int TBatchDriver::FormatCode() const {
   return Options_.FormatCodeOverride.value_or(Settings_.FormatCode());
+}
+
+bool TBatchDriver::FormatHasPreset() const {
+  const int code = FormatCode();
+  if (Store_.HasPreset(code)) return true;
+  platform::TMessageBox::Show("The settings of format " + std::to_string(code) + " are missing from " +
+                                  Store_.FormatFileName() +
+                                  ".\n\nThe program's data files are missing or damaged: please "
+                                  "reinstall the program.",
+                              "Error", platform::MB_OK | platform::MB_ICONERROR);
+  return false;
 }
 
 bool TBatchDriver::CopiedRowsWithoutEdits() {

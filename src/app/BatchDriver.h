@@ -140,6 +140,8 @@ class TBatchDriver {
   void AttachEvents();
   // The format the batch converts to.
   int FormatCode() const;
+  // False, after saying so, when the preset file has no settings for the format.
+  bool FormatHasPreset() const;
   // For a format that copies the streams: False, after saying which checked rows have edits
   // that a copy cannot apply.
   bool CopiedRowsWithoutEdits();

@@ -14,7 +14,7 @@ std::string ClockText(int64_t seconds) {
 }
 
 std::string ProgressLine(int taskNumber, int taskCount, const std::string& fileName,
-                         int64_t doneUs, int64_t totalUs, int fps, double elapsedSeconds) {
+                         int64_t doneUs, int64_t totalUs, int fps, std::optional<int64_t> secondsLeft) {
   std::string line = "[" + std::to_string(taskNumber) + "/" + std::to_string(taskCount) + "] " + fileName;
   if (totalUs > 0) {
     const int64_t percent = std::min<int64_t>(100, doneUs * 100 / totalUs);
@@ -24,8 +24,7 @@ std::string ProgressLine(int taskNumber, int taskCount, const std::string& fileN
     line += "  " + ClockText(doneUs / 1000000);
   }
   if (fps > 0) line += "  " + std::to_string(fps) + " fps";
-  if (const int64_t left = SecondsLeft(doneUs, totalUs, elapsedSeconds); left >= 0)
-    line += "  ETA " + ClockText(left);
+  if (secondsLeft) line += "  ETA " + ClockText(*secondsLeft);
   return line;
 }
 
@@ -38,13 +37,6 @@ std::string RunningFilesLine(const std::vector<TRunningFile>& files, int taskCou
   }
   if (line.size() > width) line.resize(width);
   return line;
-}
-
-int64_t SecondsLeft(int64_t doneUs, int64_t totalUs, double elapsedSeconds) {
-  if (totalUs <= 0 || doneUs <= 0 || elapsedSeconds <= 1.0) return -1;
-  const double left = elapsedSeconds * static_cast<double>(std::max<int64_t>(0, totalUs - doneUs)) /
-                      static_cast<double>(doneUs);
-  return static_cast<int64_t>(left + 0.5);
 }
 
 }  // namespace zanto::cli

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +33,6 @@
 namespace {
 
 using namespace zanto;
-using namespace std::chrono_literals;
 
 std::atomic<bool> gInterrupted{false};
 
@@ -55,23 +53,6 @@ void ListFormats(formats::TFormatStore& store) {
     }
 }
 
-// The seconds since each running file started, for the estimate of its time left.
-class TTaskClocks {
- public:
-  // Starts the task's clock at its first report. True when it did.
-  bool Start(int task) {
-    return Started_.try_emplace(task, std::chrono::steady_clock::now()).second;
-  }
-  double Elapsed(int task) const {
-    const auto at = Started_.find(task);
-    if (at == Started_.end()) return 0.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - at->second).count();
-  }
-
- private:
-  std::map<int, std::chrono::steady_clock::time_point> Started_;
-};
-
 // The width of the terminal on standard error; 80 when it cannot be told.
 size_t TerminalWidth() {
   winsize size{};
@@ -91,7 +72,6 @@ class TProgressPrinter {
     const auto name = [&](int task) {
       return std::filesystem::path(results[static_cast<size_t>(task)].Source).filename().string();
     };
-    for (const app::TTaskProgress& t : p.Running) Clocks_.Start(t.TaskIndex);
     if (!Terminal_) {
       const auto changed = std::find_if(p.Running.begin(), p.Running.end(), [&](const app::TTaskProgress& t) {
         return t.TaskIndex == p.ChangedTaskIndex;
@@ -135,14 +115,13 @@ class TProgressPrinter {
  private:
   std::string LineOf(const app::TTaskProgress& t, int taskCount, const std::string& file) const {
     return cli::ProgressLine(t.TaskIndex + 1, taskCount, file, t.CurrentDurationUs, t.TotalDurationUs,
-                             t.Fps, Clocks_.Elapsed(t.TaskIndex));
+                             t.Fps, t.SecondsLeft);
   }
 
   bool Terminal_;
   bool Open_ = false;
   int FirstShown_ = -1;
   std::map<int, int> LastTenth_;
-  TTaskClocks Clocks_;
 };
 
 // --json: a line for every progress report and one for each file's end, on standard output.
@@ -160,15 +139,13 @@ class TJsonPrinter {
     if (task == p.Running.end() || task->TaskIndex >= static_cast<int>(results.size())) return;
     const app::TTaskResult& result = results[static_cast<size_t>(task->TaskIndex)];
     if (result.Ended) return;
-    Clocks_.Start(task->TaskIndex);
     cli::TJsonReport report = Report(result, "progress", "converting");
     if (const auto percent = app::ProgressPercent(task->CurrentDurationUs, task->TotalDurationUs)) {
       report.Percent = *percent;
       LastPercent_[task->TaskIndex] = *percent;
     }
     report.Fps = task->Fps;
-    report.SecondsLeft = cli::SecondsLeft(task->CurrentDurationUs, task->TotalDurationUs,
-                                          Clocks_.Elapsed(task->TaskIndex));
+    report.SecondsLeft = task->SecondsLeft.value_or(-1);
     Print(report);
   }
 
@@ -217,7 +194,6 @@ class TJsonPrinter {
   const app::TBatchDriver& Driver_;
   std::vector<bool> Reported_;
   std::map<int, int> LastPercent_;
-  TTaskClocks Clocks_;
 };
 
 // --print-options: each file's options as the batch driver built them, in the order of the

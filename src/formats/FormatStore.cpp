@@ -74,6 +74,8 @@ TValueList SplitValueList(const std::string& text, bool emptyIsNoList) {
 TFormatStore::TFormatStore(std::string settingsFileName, std::string formatFileName)
     : Settings_(std::move(settingsFileName)), Formats_(std::move(formatFileName)) {}
 
+bool TFormatStore::HasPreset(int code) const { return Formats_.SectionExists(FormatSection(code)); }
+
 std::string TFormatStore::PresetValue(int code, const std::string& key,
                                       const std::string& defaultValue) const {
   return Formats_.ReadString(FormatSection(code), key, defaultValue);

@@ -53,6 +53,9 @@ class TFormatStore {
   const std::string& FormatFileName() const { return Formats_.FileName(); }
 
   // --- the preset file ---
+  // Whether the preset file has the format's section: without it every setting would read as
+  // its default and the format would convert to something else than it says.
+  bool HasPreset(int code) const;
   // A raw preset key of the format's section.
   std::string PresetValue(int code, const std::string& key, const std::string& defaultValue) const;
   // The container or disc-target keyword; "null" when missing.

@@ -125,6 +125,26 @@ TEST_F(BatchTest, NoCheckedRowWarnsAndStartsNothing) {
   EXPECT_EQ(driver_.State(), bsIdle);
 }
 
+// Without the format's section in the preset file every setting would read as its default (no
+// picture at all for format 2): the batch refuses and says why instead.
+TEST_F(BatchTest, AFormatMissingFromThePresetFileIsRefused) {
+  formats::TFormatStore store{dir_.File("s.ini"), dir_.File("missing/zantowmvmp4format.ini")};
+  TBatchDriver driver{engine_, list_, settings_, store};
+  AddRow("clip.mp4");
+  std::vector<platform::TMessageBoxRequest> shown;
+  platform::TScopedMessageBoxHandler handler([&](const platform::TMessageBoxRequest& r) {
+    shown.push_back(r);
+    return platform::IDOK;
+  });
+  EXPECT_FALSE(driver.Start());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].Text.find("settings of format 2 are missing"), std::string::npos) << shown[0].Text;
+  EXPECT_EQ(shown[0].Caption, "Error");
+  EXPECT_EQ(driver.State(), bsIdle);
+  EXPECT_EQ(engine_.TaskCount(), 0);
+  EXPECT_TRUE(OutputFiles().empty());
+}
+
 // A format that copies the streams cannot crop or draw on the pictures: the rows with such edits
 // are named in one message before anything starts. A trim is no obstacle.
 TEST_F(BatchTest, CopyingRowsWithEditsAreNamedAndNothingStarts) {

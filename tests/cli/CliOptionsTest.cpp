@@ -64,9 +64,9 @@ TEST(CliOptions, BadCommandLines) {
 }
 
 TEST(ProgressLine, KnownAndUnknownTotals) {
-  EXPECT_EQ(ProgressLine(1, 3, "clip.mp4", 12'000'000, 30'000'000, 87, 4.0),
+  EXPECT_EQ(ProgressLine(1, 3, "clip.mp4", 12'000'000, 30'000'000, 87, 6),
             "[1/3] clip.mp4  40%  00:00:12/00:00:30  87 fps  ETA 00:00:06");
-  EXPECT_EQ(ProgressLine(2, 2, "a.wav", 5'000'000, -1, -1, 2.0), "[2/2] a.wav  00:00:05");
+  EXPECT_EQ(ProgressLine(2, 2, "a.wav", 5'000'000, -1, -1, std::nullopt), "[2/2] a.wav  00:00:05");
   EXPECT_EQ(ClockText(3723), "01:02:03");
 }
 

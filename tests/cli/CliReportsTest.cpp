@@ -10,7 +10,6 @@
 #include "cli/CliOptions.h"
 #include "cli/JsonLines.h"
 #include "cli/OptionsReport.h"
-#include "cli/ProgressLine.h"
 
 namespace zanto::cli {
 namespace {
@@ -60,14 +59,6 @@ TEST(JsonLines, NamesThatAreNotUtf8StayValidJson) {
     report.File = name;
     EXPECT_EQ(Parse(JsonLine(report))["file"].toString(), expected) << name;
   }
-}
-
-TEST(ProgressLine, SecondsLeftFromThePaceSoFar) {
-  EXPECT_EQ(SecondsLeft(10'000'000, 40'000'000, 5.0), 15);  // a quarter in 5 s: 15 s to go
-  EXPECT_EQ(SecondsLeft(40'000'000, 40'000'000, 9.0), 0);
-  EXPECT_EQ(SecondsLeft(10'000'000, -1, 5.0), -1);  // no total
-  EXPECT_EQ(SecondsLeft(0, 40'000'000, 5.0), -1);   // nothing done
-  EXPECT_EQ(SecondsLeft(10'000'000, 40'000'000, 0.5), -1);  // too early to tell
 }
 
 TEST(OptionsReport, SetOptionsOnlyInTheEnginesNames) {

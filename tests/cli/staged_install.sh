@@ -105,8 +105,10 @@ fi
 
 # Nothing is read from the build folder. The catalogue's captions are built in, but a format's
 # settings come from the format file: with the data folder moved away, format 2 must find no
-# video settings anywhere (the build folder has them). The output is captured first: with
-# pipefail, a grep that stops reading early would turn a found line into a failed pipeline.
+# video settings anywhere (the build folder has them), and the conversion must be refused with
+# a word on the missing settings instead of writing something else than the format says. The
+# output is captured first: with pipefail, a grep that stops reading early would turn a found
+# line into a failed pipeline.
 # The window program is done with; it must not look for its folder while it is away.
 kill "$program" 2>/dev/null
 wait "$program" 2>/dev/null || true
@@ -119,6 +121,13 @@ options=$(sample_options "$data.away/sample.mp4")
 if grep -q "vcodec=" <<<"$options"; then
   fail "zanto-convert found a format file outside the staged tree: $options"
 fi
+if "$root/bin/zanto-convert" --format 2 --output-dir "$tmp/away" "$data.away/sample.mp4" >"$tmp/away.log" 2>&1; then
+  fail "zanto-convert converted without its format file: $(cat "$tmp/away.log")"
+else
+  grep -q "settings of format 2 are missing" "$tmp/away.log" ||
+    fail "zanto-convert did not say the format's settings are missing: $(cat "$tmp/away.log")"
+fi
+[ -z "$(ls -A "$tmp/away" 2>/dev/null)" ] || fail "zanto-convert wrote a file without its format file"
 mv "$data.away" "$data"
 
 [ "$failures" -eq 0 ] && echo "staged install: all checks passed"
