@@ -81,6 +81,7 @@ void Full(const TRowEdits& row, int w, int h, const TFrameShape& shape, engine::
 // The bars follow the picture that is kept, so a cropped picture keeps its own shown shape. The
 // engine crops and scales to the inner size; the pad filter adds the bars around it. A frame of
 // a fixed shape is measured as it is shown: its pixels are wider or narrower than square.
+// Returns the pad filter, none when the picture fills the frame.
 std::string LetterBox(const TRowEdits& row, int sw, int sh, double sar, int w, int h,
                       const TFrameShape& shape, engine::TOutputOptions& out) {
   const int keptWidth = sw - row.CropLeft - row.CropRight;
@@ -100,6 +101,9 @@ std::string LetterBox(const TRowEdits& row, int sw, int sh, double sar, int w, i
   out.FrameAspectRatio = PictureAspect(innerWidth, innerHeight, w, h, shape);
   out.FrameSize = Size(innerWidth, innerHeight);
   if (HasCrop(row)) CopyRowCrop(row, out);
+  // A picture that fills the frame needs no bars; a pad that adds none would still copy every
+  // picture it passes.
+  if (innerWidth == w && innerHeight == h) return "";
   return PadFilter(w, h, bars.Left, bars.Top);
 }
 

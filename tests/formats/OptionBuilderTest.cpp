@@ -312,15 +312,15 @@ TEST_F(OptionBuilder, LetterBox) {
   const Case cases[] = {
       {1280, 720, 1.0, "320x240", "320x180", "320:180", "pad=320:240:0:30"},
       {640, 480, 1.0, "640x360", "480x360", "480:360", "pad=640:360:80:0"},
-      {640, 480, 1.0, "320x240", "320x240", "320:240", "pad=320:240:0:0"},
+      {640, 480, 1.0, "320x240", "320x240", "320:240", ""},
       {720, 576, 1.0, "720x480", "600x480", "600:480", "pad=720:480:60:0"},
-      {720, 576, 16.0 / 15, "320x240", "320x240", "320:240", "pad=320:240:0:0"},
+      {720, 576, 16.0 / 15, "320x240", "320x240", "320:240", ""},
       {720, 576, 64.0 / 45, "320x240", "320x180", "320:180", "pad=320:240:0:30"},
       {720, 480, 32.0 / 27, "640x480", "640x360", "640:360", "pad=640:480:0:60"},
       // A phone video shown upright: 360x640.
       {360, 640, 1.0, "320x240", "136x240", "136:240", "pad=320:240:92:0"},
       // "as source" is the size the source shows at.
-      {720, 576, 64.0 / 45, "as source", "1024x576", "1024:576", "pad=1024:576:0:0"},
+      {720, 576, 64.0 / 45, "as source", "1024x576", "1024:576", ""},
   };
   for (const auto& c : cases) {
     ChooseVideo("mpeg4", c.Size);
@@ -356,7 +356,7 @@ TEST_F(OptionBuilder, FramesOfAFixedShapeKeepThePictureShape) {
       // The DVD rows are 16:9 frames: a 4:3 picture gets bars at the sides, 540 of 720 pixels.
       {"pal-dvd", "mpeg2video", "720x576", 640, 480, 1.0, "lbox", "540x576", "4:3", "pad=720:576:90:0"},
       // DV is 4:3: a 4:3 picture fills the 720x480 frame.
-      {"dv", "dvvideo", "720x480", 640, 480, 1.0, "lbox", "720x480", "4:3", "pad=720:480:0:0"},
+      {"dv", "dvvideo", "720x480", 640, 480, 1.0, "lbox", "720x480", "4:3", ""},
       // An SVCD's tall pixels take a 16:9 DVD picture with bars above and below.
       {"pal-svcd", "mpeg2video", "480x576", 720, 576, 64.0 / 45, "lbox", "480x432", "16:9", "pad=480:576:0:72"},
       // Filling and cutting give the whole frame the shape.
@@ -388,7 +388,7 @@ TEST_F(OptionBuilder, LetterBoxOfACroppedPictureKeepsItsAspect) {
   EXPECT_EQ(out.CropLeft, 160);
   EXPECT_EQ(out.CropRight, 160);
   EXPECT_EQ(out.CropTop + out.CropBottom, 0);
-  EXPECT_EQ(out.VideoFilters, "pad=320:240:0:0");
+  EXPECT_EQ(out.VideoFilters, "") << "no bars, no pad";
   // A crop that leaves a wide picture gets bars around the kept part.
   out = Build({1, 640, 480, -1}, {"lbox", 120, 0, 120, 0});  // 640x240
   EXPECT_EQ(out.FrameSize, "320x120");
@@ -397,8 +397,11 @@ TEST_F(OptionBuilder, LetterBoxOfACroppedPictureKeepsItsAspect) {
   // Existing filters come first.
   TOutputOptions prefilled;
   prefilled.VideoFilters = "hflip";
+  BuildConversionOptions(Files.Store, kCode, {"lbox"}, {1, 640, 360, -1}, prefilled, Input);
+  EXPECT_EQ(prefilled.VideoFilters, "hflip,pad=320:240:0:30");
+  prefilled.VideoFilters = "hflip";
   BuildConversionOptions(Files.Store, kCode, {"lbox"}, {1, 640, 480, -1}, prefilled, Input);
-  EXPECT_EQ(prefilled.VideoFilters, "hflip,pad=320:240:0:0");
+  EXPECT_EQ(prefilled.VideoFilters, "hflip");
 }
 
 TEST_F(OptionBuilder, PanAndScanKeepsA4To3Picture) {
