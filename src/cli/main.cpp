@@ -53,6 +53,12 @@ void ListFormats(formats::TFormatStore& store) {
     }
 }
 
+bool InCatalogue(formats::TFormatStore& store, int code) {
+  formats::TFormatCatalogue catalogue(store);
+  catalogue.BuildCatalogue();
+  return !catalogue.FormatCaption(code / 100, code % 100).empty();
+}
+
 // The width of the terminal on standard error; 80 when it cannot be told.
 size_t TerminalWidth() {
   winsize size{};
@@ -238,6 +244,10 @@ int Run(const cli::TCliOptions& options) {
   if (options.ListFormats) {
     ListFormats(store);
     return kExitOk;
+  }
+  if (options.FormatCode && !InCatalogue(store, *options.FormatCode)) {
+    std::fprintf(stderr, "There is no format %d: --list-formats lists the formats.\n", *options.FormatCode);
+    return kExitUsage;
   }
 
   engine::TFFmpegEngine engine;

@@ -45,6 +45,11 @@ TEST_F(CliTest, ListsTheCatalogueAsCodeTabCaption) {
                              "--zoom", "--settings", "--list-formats"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   EXPECT_EQ(RunCommand(ShellQuote(kConvert) + " --zoom sideways a.mp4 2>/dev/null"), 2);
+  // A code the catalogue lacks is a mistake on the command line, not a damaged installation.
+  std::string said;
+  EXPECT_EQ(RunCommand(Command("--format 99 " + ShellQuote(test::Fixture("clip.mp4")) + " 2>&1"), &said), 2);
+  EXPECT_NE(said.find("There is no format 99"), std::string::npos) << said;
+  EXPECT_TRUE(Outputs().empty());
 }
 
 TEST_F(CliTest, ABadFileInTheMiddleIsReportedAndTheOthersConvert) {
