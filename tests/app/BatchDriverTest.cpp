@@ -66,6 +66,16 @@ class BatchTest : public testing::Test {
     return true;
   }
   std::vector<std::string> OutputFiles() { return test::FileNamesIn(dir_.File("out")); }
+  // Starts a batch that must not start; the messages it showed, answered with OK.
+  static std::vector<platform::TMessageBoxRequest> RefusedStart(TBatchDriver& driver) {
+    std::vector<platform::TMessageBoxRequest> shown;
+    platform::TScopedMessageBoxHandler handler([&](const platform::TMessageBoxRequest& r) {
+      shown.push_back(r);
+      return platform::IDOK;
+    });
+    EXPECT_FALSE(driver.Start());
+    return shown;
+  }
   // Rows without edits pass the hook too, so the test's own handler can hold a conversion.
   void HoldThroughTheHook() {
     TBatchDriver::TOptions options;
@@ -113,12 +123,7 @@ TEST_F(BatchTest, AddingFilesProbesThemAndSkipsWhatCannotBeAdded) {
 TEST_F(BatchTest, NoCheckedRowWarnsAndStartsNothing) {
   AddRow("clip.mp4");
   list_.UncheckAll();
-  std::vector<platform::TMessageBoxRequest> shown;
-  platform::TScopedMessageBoxHandler handler([&](const platform::TMessageBoxRequest& r) {
-    shown.push_back(r);
-    return platform::IDOK;
-  });
-  EXPECT_FALSE(driver_.Start());
+  const std::vector<platform::TMessageBoxRequest> shown = RefusedStart(driver_);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Text, "Please select a file by clicking the check box!");
   EXPECT_EQ(shown[0].Caption, "Warning");
@@ -131,12 +136,7 @@ TEST_F(BatchTest, AFormatMissingFromThePresetFileIsRefused) {
   formats::TFormatStore store{dir_.File("s.ini"), dir_.File("missing/zantowmvmp4format.ini")};
   TBatchDriver driver{engine_, list_, settings_, store};
   AddRow("clip.mp4");
-  std::vector<platform::TMessageBoxRequest> shown;
-  platform::TScopedMessageBoxHandler handler([&](const platform::TMessageBoxRequest& r) {
-    shown.push_back(r);
-    return platform::IDOK;
-  });
-  EXPECT_FALSE(driver.Start());
+  const std::vector<platform::TMessageBoxRequest> shown = RefusedStart(driver);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].Text.find("settings of format 2 are missing"), std::string::npos) << shown[0].Text;
   EXPECT_EQ(shown[0].Caption, "Error");
@@ -159,12 +159,7 @@ TEST_F(BatchTest, CopyingRowsWithEditsAreNamedAndNothingStarts) {
   list_.Row(2).Record->Render.WatermarkText = "Hello";
   list_.Row(3).Record->Render.Brightness = 200;
   list_.Row(3).Checked = false;  // unchecked rows are not converted, so not named
-  std::vector<platform::TMessageBoxRequest> shown;
-  platform::TScopedMessageBoxHandler handler([&](const platform::TMessageBoxRequest& r) {
-    shown.push_back(r);
-    return platform::IDOK;
-  });
-  EXPECT_FALSE(driver_.Start());
+  const std::vector<platform::TMessageBoxRequest> shown = RefusedStart(driver_);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].Caption, "Warning");
   EXPECT_EQ(shown[0].Text.find(test::Fixture("clip.mp4")), std::string::npos);
