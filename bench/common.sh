@@ -13,6 +13,16 @@ make_1080p_source() {
   mv "$src.tmp.mp4" "$src"
 }
 
+# bench_setup BUILD_DIR TARGET WORK_DIR: builds TARGET in BUILD_DIR and makes the work folder
+# (ZANTO_BENCH_DIR instead of WORK_DIR when set); sets build and work for the caller.
+# shellcheck disable=SC2034  # build and work are the calling script's
+bench_setup() {
+  build=$1
+  cmake --build "$build" --target "$2" >/dev/null
+  work=${ZANTO_BENCH_DIR:-$3}
+  mkdir -p "$work"
+}
+
 # measure COMMAND...: runs it under GNU time with its output in $work (the caller's work
 # folder) and prints "seconds peak_kb"; a failure is reported on standard error with the
 # command's own messages.

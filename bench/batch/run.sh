@@ -11,12 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=../common.sh
 source "$root/bench/common.sh"
-build=${1:-$root/build}
+bench_setup "${1:-$root/build}" zanto_batch_bench /tmp/zanto-batch-bench
 runs=${2:-3}
-cmake --build "$build" --target zanto_batch_bench >/dev/null
 driver=$build/bin/zanto_batch_bench
-work=${ZANTO_BENCH_DIR:-/tmp/zanto-batch-bench}
-mkdir -p "$work"
 src=$work/source_1080p30.mp4
 make_1080p_source "$src"
 picture=$work/logo.png

@@ -13,12 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=../common.sh
 source "$root/bench/common.sh"
-build=${1:-$root/build-engine}
+bench_setup "${1:-$root/build-engine}" zanto_engine_bench /tmp/zanto-engine-bench
 runs=${2:-3}
 driver=$build/bin/zanto_engine_bench
-cmake --build "$build" --target zanto_engine_bench >/dev/null
-work=${ZANTO_BENCH_DIR:-/tmp/zanto-engine-bench}
-mkdir -p "$work"
 src=$work/source_1080p30.mp4
 make_1080p_source "$src"
 

@@ -12,12 +12,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=../common.sh
 source "$root/bench/common.sh"
-build=${1:-$root/build}
+bench_setup "${1:-$root/build}" zanto-convert /tmp/zanto-jobs-bench
 runs=${2:-3}
 jobs=${3:-2}
 convert=$build/bin/zanto-convert
-cmake --build "$build" --target zanto-convert >/dev/null
-work=${ZANTO_BENCH_DIR:-/tmp/zanto-jobs-bench}
 mkdir -p "$work/src"
 sources=()
 for i in 0 1 2 3 4 5 6 7; do

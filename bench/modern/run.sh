@@ -13,12 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=../common.sh
 source "$root/bench/common.sh"
-build=${1:-$root/build}
+bench_setup "${1:-$root/build}" zanto-convert /tmp/zanto-modern-bench
 runs=${2:-3}
 convert=$build/bin/zanto-convert
-cmake --build "$build" --target zanto-convert >/dev/null
-work=${ZANTO_BENCH_DIR:-/tmp/zanto-modern-bench}
-mkdir -p "$work"
 src=$work/source_1080p30.mp4
 make_1080p_source "$src"
 seconds=30
