@@ -53,6 +53,7 @@ void ListFormats(formats::TFormatStore& store) {
     }
 }
 
+// Whether the catalogue lists the format: codes are category * 100 + row.
 bool InCatalogue(formats::TFormatStore& store, int code) {
   formats::TFormatCatalogue catalogue(store);
   catalogue.BuildCatalogue();

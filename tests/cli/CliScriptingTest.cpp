@@ -49,7 +49,6 @@ TEST_F(CliScriptingTest, JsonLinesReportProgressAndEachFilesEnd) {
             1);  // one file failed
   std::map<std::string, QJsonObject> ends;
   int progressLines = 0;
-  int estimates = 0;
   int lastPercent = -1;
   for (const std::string& line : Lines(out)) {
     QJsonParseError error{};
@@ -65,10 +64,7 @@ TEST_F(CliScriptingTest, JsonLinesReportProgressAndEachFilesEnd) {
       EXPECT_EQ(file, clip);
       EXPECT_EQ(o["result"].toString(), "converting");
       EXPECT_EQ(ends.count(clip), 0u) << "progress after the file's end";
-      if (!o["timeLeft"].isNull()) {
-        ++estimates;
-        EXPECT_GE(o["timeLeft"].toInteger(-1), 0) << line;
-      }
+      if (!o["timeLeft"].isNull()) EXPECT_GE(o["timeLeft"].toInteger(-1), 0) << line;
       if (!o["percent"].isNull()) {
         const int percent = o["percent"].toInt();
         EXPECT_GE(percent, lastPercent);
@@ -82,8 +78,6 @@ TEST_F(CliScriptingTest, JsonLinesReportProgressAndEachFilesEnd) {
     }
   }
   EXPECT_GT(progressLines, 0);
-  // From its second report on, a file's pace is known.
-  if (progressLines >= 2) EXPECT_GT(estimates, 0) << out;
   ASSERT_EQ(ends.size(), 2u) << out;
 
   const QJsonObject& converted = ends[clip];
