@@ -64,7 +64,9 @@ TEST_F(CliScriptingTest, JsonLinesReportProgressAndEachFilesEnd) {
       EXPECT_EQ(file, clip);
       EXPECT_EQ(o["result"].toString(), "converting");
       EXPECT_EQ(ends.count(clip), 0u) << "progress after the file's end";
-      if (!o["timeLeft"].isNull()) EXPECT_GE(o["timeLeft"].toInteger(-1), 0) << line;
+      if (!o["timeLeft"].isNull()) {
+        EXPECT_GE(o["timeLeft"].toInteger(-1), 0) << line;
+      }
       if (!o["percent"].isNull()) {
         const int percent = o["percent"].toInt();
         EXPECT_GE(percent, lastPercent);
