@@ -150,6 +150,12 @@ void ApplyEncoderOptions(const TFormatStore& store, int code, TOutputOptions& ou
   }
 }
 
+// Formats whose container is named by their Format keyword rather than by the file extension.
+void ApplyContainer(const std::string& format, TOutputOptions& out) {
+  if (IsOneOf(Lower(format), {"ipod", "3gp", "3g2", "avi", "psp", "mov", "vcd", "flv", "mpegts", "vob"}))
+    out.FileFormat = format;
+}
+
 // The source's video and audio go into the new container as they are: nothing is decoded, so
 // no size, rate or volume applies. Subtitles stay behind (most containers take few kinds).
 void BuildStreamCopy(const TFormatStore& store, int code, const TSourceVideo& source,
@@ -205,6 +211,15 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
 
   if (source.VideoStreamCount < 1) {
     out.DisableVideo = true;
+    if (out.TargetType > 0) {
+      // A disc target left to find its television norm would look for it in the source's frame
+      // rate, which a source without video does not have, and refuse the conversion. The norm
+      // only decides the picture's settings: the discs take the same sound in either.
+      if (out.TargetNorm == 0) out.TargetNorm = 1;
+      // The target also names the disc's muxer, which only the format's own container replaces:
+      // an MPEG-2 transport stream row must not write a DVD program stream into its .ts file.
+      ApplyContainer(format, out);
+    }
   } else {
     const std::string bitRate = store.ReadChoice(code, "paraVideoBitRate", "512");
     if (bitRate != "as source" && IsWholeNumber(bitRate)) {
@@ -218,9 +233,7 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
     if (frameRate != "as source" && IsNumber(frameRate) && NumberValue(frameRate) > 0)
       out.FrameRate = frameRate;
 
-    if (IsOneOf(Lower(format),
-                {"ipod", "3gp", "3g2", "avi", "psp", "mov", "vcd", "flv", "mpegts", "vob"}))
-      out.FileFormat = format;
+    ApplyContainer(format, out);
 
     // "as source" means the size the source shows at.
     const TTargetSize shown = DisplaySize(source.Width, source.Height, source.SampleAspect);

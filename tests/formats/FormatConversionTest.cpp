@@ -54,18 +54,16 @@ std::vector<int> CatalogueCodes() {
   return codes;
 }
 
-// Builds the options of a format for the clip with the row's edits and converts its first
-// second with the engine; the options built are returned through output.
+// Builds the options of a format for a source (the clip unless named) with the row's edits and
+// converts its first second with the engine; the options built are returned through output.
 test::ProbeResult Convert(const TFormatStore& store, int code, const TRowEdits& row,
-                          const std::string& file, TOutputOptions& output) {
-  const std::string clip = test::Fixture("clip.mp4");
+                          const std::string& file, TOutputOptions& output,
+                          const std::string& clip = test::Fixture("clip.mp4")) {
   const test::ProbeResult source = test::FFprobe(clip);
   const test::ProbeStream* sourceVideo = source.First("video");
-  if (!sourceVideo) {
-    ADD_FAILURE() << "no video in " << clip;
-    return {};
-  }
-  const TSourceVideo video{1, sourceVideo->Width, sourceVideo->Height, sourceVideo->BitRate};
+  const TSourceVideo video = sourceVideo ? TSourceVideo{1, sourceVideo->Width, sourceVideo->Height,
+                                                        sourceVideo->BitRate}
+                                         : TSourceVideo{0, -1, -1, -1};
   engine::TInputOptions input;
   platform::TScopedMessageBoxHandler noQuestions([](const platform::TMessageBoxRequest& r) {
     ADD_FAILURE() << "unexpected question: " << r.Text;
@@ -261,6 +259,31 @@ TEST(ZoomConversion, EveryZoomModeEndsAtTheTargetSize) {
     ASSERT_NE(picture, nullptr) << output.VideoFilters;
     EXPECT_EQ(picture->Width, c.Width) << output.VideoFilters;
     EXPECT_EQ(picture->Height, c.Height) << output.VideoFilters;
+  }
+}
+
+// Music into a video format gives a file of sound alone, also for the MPEG-2 formats, whose
+// disc settings look for a television norm that only a picture's frame rate would give.
+TEST(SoundOnlySource, ConvertsIntoVideoFormats) {
+  test::TempDir dir;
+  const std::string settings = dir.File("settings.ini");
+  EnsureSettingsFile(test::ShippedDefaultSettingsFile(), settings);
+  const TFormatStore store = test::ShippedStore(settings);
+  // MPEG-2 PS, MPEG-2 TS, a DVD of its own norm, and an MP4 for comparison.
+  for (const int code : {201, 2108, 2201, 100}) {
+    SCOPED_TRACE(code);
+    TOutputOptions output;
+    const test::ProbeResult result = Convert(store, code, TRowEdits{},
+                                             dir.File(std::to_string(code) + "." + store.FileExt(code)),
+                                             output, test::Fixture("audio.mp3"));
+    ASSERT_TRUE(result.Ok);
+    EXPECT_NE(("," + result.FormatName + ",").find("," + kDemuxerOfExt.at(store.FileExt(code)) + ","),
+              std::string::npos)
+        << result.FormatName;
+    EXPECT_EQ(result.Count("video"), 0);
+    ASSERT_NE(result.First("audio"), nullptr);
+    EXPECT_EQ(result.First("audio")->CodecName,
+              ExpectedCodec(output.AudioCodec, test::ShippedMuxer(store, code), AVMEDIA_TYPE_AUDIO));
   }
 }
 

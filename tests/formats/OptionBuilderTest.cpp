@@ -490,6 +490,19 @@ TEST_F(OptionBuilder, SourceWithoutVideo) {
   EXPECT_EQ(out.FileFormat, "");
   EXPECT_EQ(out.AudioCodec, "libfaac");
   EXPECT_TRUE(Input.ExtOptions.empty());
+  EXPECT_EQ(out.TargetNorm, 0);
+
+  // An MPEG-2 row is a DVD whose norm would come from the frame rate the source lacks: the
+  // norm is named so that the sound still converts. A disc format keeps its own norm.
+  // Its container stays the format's, which the disc's own muxer would otherwise replace.
+  ChooseVideo("mpeg2video", "720x576");
+  Preset({{"Format", "mpegts"}});
+  const TOutputOptions sound = Build({0, -1, -1, -1});
+  EXPECT_EQ(sound.TargetNorm, 1);
+  EXPECT_EQ(sound.FileFormat, "mpegts");
+  EXPECT_EQ(Build().TargetNorm, 0);  // with video the frame rate decides
+  Preset({{"Format", "ntsc-dvd"}});
+  EXPECT_EQ(Build({0, -1, -1, -1}).TargetNorm, 2);
 }
 
 TEST_F(OptionBuilder, AudioOfAVideoOutput) {
