@@ -29,6 +29,7 @@
 #include "media/MediaLogger.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
+#include "platform/ProcessLimits.h"
 
 namespace {
 
@@ -380,6 +381,7 @@ int main(int argc, char** argv) {
   }
   // No Qt event loop: the batch's waits run the main thread's queue themselves.
   platform::TMainThread::SetMainThread();
+  platform::RaiseOpenFileLimit();
   try {
     return Run(options);
   } catch (const std::exception& e) {

@@ -135,6 +135,19 @@ TEST_F(CliTest, JobsConvertSeveralFilesAtOnceAndReportEach) {
   }
 }
 
+// Every waiting file of a batch stays open until its turn: a batch larger than the usual soft
+// limit of open files (1024 on a desktop, 40 here) still converts every file.
+TEST_F(CliTest, ABatchLargerThanTheOpenFileLimitConvertsEveryFile) {
+  constexpr int kFiles = 60;
+  std::string files;
+  for (int i = 0; i < kFiles; ++i) files += " " + ShellQuote(test::Fixture("audio.mp3"));
+  std::string out;
+  const int rc = RunCommand("ulimit -Sn 40 && " + Command("--format 300 --trim-end 0.2" + files + " 2>&1"), &out);
+  EXPECT_EQ(rc, 0) << out.substr(0, 2000);
+  EXPECT_EQ(out.find("FAILED"), std::string::npos) << out.substr(0, 2000);
+  EXPECT_EQ(Outputs().size(), static_cast<size_t>(kFiles));
+}
+
 // Runs the converter with stderr on a pipe; returns its pid and the read end.
 pid_t Spawn(const std::vector<std::string>& args, int& stderrRead) {
   int fds[2];

@@ -8,6 +8,7 @@
 #include "app/ui/CoverWindow.h"
 #include "app/ui/HandOverServer.h"
 #include "app/ui/MainWindow.h"
+#include "platform/ProcessLimits.h"
 #include "platform/Shell.h"
 #include "platform/qt/QtPlatform.h"
 
@@ -47,6 +48,7 @@ int RunProgram(int argc, char** argv) {
 
   platform::InstallQtPlatform(true);
   platform::TShell::SetPowerOffHandler(platform::SystemPowerOff);
+  platform::RaiseOpenFileLimit();
 
   TfrmCover cover;
   cover.show();
