@@ -228,6 +228,10 @@ void TCustomFFmpeg::NewVideoStream() {
   s.VideoLanguage.clear();
   s.VideoDisable = false;
   s.VideoCodecName.clear();
+  // The stream has taken its encoder's name; the context that checked the encoder's private
+  // options (its private data: a quarter of a megabyte for some encoders) is not kept while the
+  // task waits for its turn.
+  s.Generic.SelectEncoder(AVMEDIA_TYPE_VIDEO, nullptr);
   s.VideoStreamCopy = false;
   s.PixelFormat = AV_PIX_FMT_NONE;
 }
@@ -270,6 +274,7 @@ void TCustomFFmpeg::NewAudioStream() {
   s.AudioLanguage.clear();
   s.AudioDisable = false;
   s.AudioCodecName.clear();
+  s.Generic.SelectEncoder(AVMEDIA_TYPE_AUDIO, nullptr);
   s.AudioStreamCopy = false;
 }
 
@@ -292,6 +297,7 @@ void TCustomFFmpeg::NewSubtitleStream() {
   s.SubtitleLanguage.clear();
   s.SubtitleDisable = false;
   s.SubtitleCodecName.clear();
+  s.Generic.SelectEncoder(AVMEDIA_TYPE_SUBTITLE, nullptr);
   s.SubtitleStreamCopy = false;
 }
 
