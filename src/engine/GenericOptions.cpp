@@ -62,13 +62,22 @@ void TGenericOptions::Reset() {
     Encoders_[i].reset();
   }
   Format_.reset(avformat_alloc_context());
-  // A small scaler context with no formats: it only holds the scaler options ("sws_flags").
-  Scaler_.reset(sws_alloc_context());
-  if (Scaler_) {
-    for (const char* size : {"srcw", "srch", "dstw", "dsth"}) av_opt_set_int(Scaler_.get(), size, 16, 0);
-    av_opt_set_int(Scaler_.get(), "sws_flags", SWS_BICUBIC, 0);
-  }
+  Scaler_.reset();
   Settings_.clear();
+}
+
+SwsContext* TGenericOptions::Scaler() {
+  // A small scaler context with no formats: it only holds the scaler options ("sws_flags"). It
+  // is made for the first one given: few tasks give any, and every task waiting in a batch would
+  // hold its twentieth of a megabyte.
+  if (!Scaler_) {
+    Scaler_.reset(sws_alloc_context());
+    if (Scaler_) {
+      for (const char* size : {"srcw", "srch", "dstw", "dsth"}) av_opt_set_int(Scaler_.get(), size, 16, 0);
+      av_opt_set_int(Scaler_.get(), "sws_flags", SWS_BICUBIC, 0);
+    }
+  }
+  return Scaler_.get();
 }
 
 AVCodecContext* TGenericOptions::CodecContext(AVMediaType kind) const {
@@ -146,7 +155,8 @@ TGenericResult TGenericOptions::Set(const std::string& name, const std::string& 
       found = TrySet(Format_.get(), AVMEDIA_TYPE_UNKNOWN, TGenericTarget::Format, name, value, result);
     } else if (media::OutputFormatPtr muxer = ScratchMuxerWith(name); muxer && muxer->priv_data) {
       found = TrySet(muxer->priv_data, AVMEDIA_TYPE_UNKNOWN, TGenericTarget::Format, name, value, result);
-    } else if (Scaler_ && av_opt_find(Scaler_.get(), name.c_str(), nullptr, 0, 0)) {
+    } else if (const AVClass* scaler = sws_get_class();
+               av_opt_find(&scaler, name.c_str(), nullptr, 0, AV_OPT_SEARCH_FAKE_OBJ) && Scaler()) {
       found = TrySet(Scaler_.get(), AVMEDIA_TYPE_UNKNOWN, TGenericTarget::Scaler, name, value, result);
     }
   }

@@ -40,7 +40,6 @@ class TGenericOptions {
   // The generic contexts. Kinds: video, audio, data, subtitle, attachment.
   AVCodecContext* CodecContext(AVMediaType kind) const;
   AVFormatContext* FormatContext() const { return Format_.get(); }
-  SwsContext* ScalerContext() const { return Scaler_.get(); }
 
   // The encoder chosen for a kind ("vcodec"), so that its private options are found and checked
   // on a context of that very encoder. nullptr goes back to the common options only.
@@ -58,6 +57,8 @@ class TGenericOptions {
   int ScalerFlags() const;
 
  private:
+  // The context holding the scaler options, made on first use.
+  SwsContext* Scaler();
   bool TrySet(void* object, AVMediaType kind, TGenericTarget target, const std::string& name,
               const std::string& value, TGenericResult& result);
 

@@ -29,6 +29,12 @@ TEST(GenericOptions, FindsCommonFormatScalerAndPrefixedNames) {
   EXPECT_FALSE(SetGenericOption(state, "g", " "));          // blank value
   // "flags" belongs to video, audio and subtitle parameters alike: recorded once per kind.
   EXPECT_EQ(state.Generic.Settings().size(), 6u);
+  // The scaler's table still checks values, and fresh options scale bicubic again.
+  EXPECT_FALSE(SetGenericOption(state, "sws_flags", "sideways"));
+  state.Generic.Reset();
+  EXPECT_EQ(state.ScalerFlags(), SWS_BICUBIC);
+  EXPECT_TRUE(SetGenericOption(state, "sws_flags", "area"));
+  EXPECT_EQ(state.ScalerFlags(), SWS_AREA);
 }
 
 TEST(GenericOptions, EncoderPrivateOptionsReachTheRealContext) {
