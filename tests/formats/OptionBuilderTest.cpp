@@ -493,8 +493,8 @@ TEST_F(OptionBuilder, SourceWithoutVideo) {
   EXPECT_EQ(out.TargetNorm, 0);
 
   // An MPEG-2 row is a DVD whose norm would come from the frame rate the source lacks: the
-  // norm is named so that the sound still converts. A disc format keeps its own norm.
-  // Its container stays the format's, which the disc's own muxer would otherwise replace.
+  // norm is named so that the sound still converts, and the container stays the format's, which
+  // the disc's own muxer would otherwise replace. A disc format keeps its own norm.
   ChooseVideo("mpeg2video", "720x576");
   Preset({{"Format", "mpegts"}});
   const TOutputOptions sound = Build({0, -1, -1, -1});
