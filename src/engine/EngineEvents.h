@@ -39,6 +39,9 @@ struct TProgressInfo {
   float BitRate = 0.0f;   // kbit/s
   int64_t CurrentSize = 0;       // bytes written to the first output
   int64_t CurrentDuration = 0;   // output time reached, microseconds
+  // Output time reached by the longest stream, microseconds: where the input's end was met,
+  // when a stream of the source ends before the others.
+  int64_t LongestStreamDuration = 0;
   int64_t TotalDuration = -1;    // microseconds; -1 when unknown
 };
 using PProgressInfo = TProgressInfo*;

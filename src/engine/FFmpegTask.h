@@ -51,6 +51,9 @@ class TCustomFFmpeg : public IOptionActions, public ITranscodeHost {
   // The option defaults again; frees whatever a previous run or open left.
   void ResetToDefaults();
   bool OpenInputFile(const std::string& fileName);
+  // Adds an endless silent input (raw PCM at the option state's rate and channels) that
+  // accompanies the others. Raises FFmpegException when the library cannot open it.
+  void OpenSilenceInput();
   bool OpenOutputFile(const std::string& fileName, bool join) override;
   void NewVideoStream() override;
   void NewAudioStream() override;

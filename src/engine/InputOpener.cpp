@@ -1,4 +1,5 @@
 // Opening an input file of a task, and finding codecs by name.
+#include <cstring>
 #include <mutex>
 
 #include "engine/FFmpegException.h"
@@ -14,6 +15,12 @@ namespace {
 // Lets a stop request interrupt a blocking open or read.
 int InterruptCallback(void* opaque) {
   return static_cast<const TCustomFFmpeg*>(opaque)->StopRequested() ? 1 : 0;
+}
+
+// The silent input's reader: zeros, without end.
+int ReadSilence(void*, uint8_t* buffer, int size) {
+  std::memset(buffer, 0, static_cast<size_t>(size));
+  return size;
 }
 
 }  // namespace
@@ -218,6 +225,42 @@ bool TCustomFFmpeg::OpenInputFile(const std::string& fileName) {
   Inputs_.push_back(std::move(file));
   cleanUp();
   return true;
+}
+
+void TCustomFFmpeg::OpenSilenceInput() {
+  const TOptionState& s = State_;
+  constexpr int kBufferSize = 16384;
+  auto* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
+  media::IoContextPtr reader(
+      buffer ? avio_alloc_context(buffer, kBufferSize, 0, nullptr, &ReadSilence, nullptr, nullptr) : nullptr);
+  if (!reader) {
+    av_free(buffer);
+    throw FFmpegException(media::ErrorText(AVERROR(ENOMEM)));
+  }
+  AVFormatContext* raw = avformat_alloc_context();
+  if (!raw) throw FFmpegException("avformat_alloc_context failed");
+  raw->pb = reader.get();
+  raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+  AVDictionary* options = nullptr;
+  av_dict_set_int(&options, "sample_rate", s.AudioSampleRate > 0 ? s.AudioSampleRate : 44100, 0);
+  AVChannelLayout layout{};
+  av_channel_layout_default(&layout, s.AudioChannels > 0 ? s.AudioChannels : 2);
+  char layoutName[64] = "";
+  av_channel_layout_describe(&layout, layoutName, sizeof layoutName);
+  av_channel_layout_uninit(&layout);
+  av_dict_set(&options, "ch_layout", layoutName, 0);
+  const int ret = avformat_open_input(&raw, "silence", av_find_input_format("s16le"), &options);
+  av_dict_free(&options);
+  // avformat_open_input frees the context on failure; the reader stays ours.
+  if (ret < 0) throw FFmpegException(media::ErrorMessage("silence", ret));
+
+  TInputFile file;
+  file.FileName = "silence";
+  file.Reader = std::move(reader);
+  file.Context.reset(raw);
+  file.Accompanies = true;
+  file.ForcedDecoders.assign(file.Context->nb_streams, nullptr);
+  Inputs_.push_back(std::move(file));
 }
 
 }  // namespace zanto::engine

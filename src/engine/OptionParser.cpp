@@ -333,6 +333,7 @@ const std::vector<TOptionEntry>& OptionTable() {
       {"ar", [](const TOptionCall& c) { if (const int v = Int(c); v > 0) c.State.AudioSampleRate = v; }},
       {"ac", [](const TOptionCall& c) { if (const int v = Int(c); v > 0) c.State.AudioChannels = v; }},
       {"an", [](const TOptionCall& c) { c.State.AudioDisable = Switch(c); }},
+      {"silent_audio", [](const TOptionCall& c) { c.State.SilentAudio = Switch(c); }},
       {"acodec", [](const TOptionCall& c) { SetCodecName(c, AVMEDIA_TYPE_AUDIO); }},
       {"atag", [](const TOptionCall& c) { SetTag(c, c.State.AudioCodecTag, "audio"); }},
       {"vol", [](const TOptionCall& c) { c.State.AudioVolume = Int(c); }},

@@ -110,6 +110,9 @@ struct TOptionValues {
   std::string AudioLanguage;       // "alang"
   int AudioVolume = 256;           // "vol" (256 = unchanged): audio output
   int AudioSyncMethod = 0;         // "async": audio output
+  // "silent_audio": output open. An output that asks for sound gets a silent track beside the
+  // pictures when no input has sound (a container that holds no pictures without sound).
+  bool SilentAudio = false;
   float AudioDriftThresholdS = 0.1f;  // "adrift_threshold": audio output
 
   // --- subtitles ---

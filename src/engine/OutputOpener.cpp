@@ -76,6 +76,7 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
   bool audio = s.AudioStreamCopy || format->audio_codec != AV_CODEC_ID_NONE || !s.AudioCodecName.empty();
   // Subtitles are carried only when asked for by name (they are copied, not re-encoded).
   bool subtitle = s.SubtitleStreamCopy || !s.SubtitleCodecName.empty();
+  const bool wantsAudio = audio;
   if (!Inputs_.empty()) {
     bool hasVideo = false, hasAudio = false, hasSubtitle = false;
     const size_t inputsToCheck = join ? 1 : Inputs_.size();
@@ -116,6 +117,12 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
   if (s.AudioDisable) audio = false;
   if (s.VideoDisable) video = false;
   if (s.SubtitleDisable) subtitle = false;
+  // Pictures without sound, for a container that wants sound beside them: the sound is silence
+  // as long as the pictures. Not in join mode, where each input brings its own streams.
+  const bool silence = s.SilentAudio && wantsAudio && !audio && video && !s.AudioDisable &&
+                       !s.AudioStreamCopy && !Inputs_.empty() && !join;
+  s.SilentAudio = false;
+  if (silence) audio = true;
 
   // Source files are never written: an output naming one of the task's inputs is refused
   // before anything could truncate it.
@@ -160,6 +167,15 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
     Outputs_.pop_back();
     LastErrorText_ = std::string("new_subtitle_stream fail: ") + e.what();
     return false;
+  }
+  if (silence) {
+    try {
+      OpenSilenceInput();
+    } catch (const FFmpegException& e) {
+      Outputs_.pop_back();
+      LastErrorText_ = e.what();
+      return false;
+    }
   }
 
   TOutputFile& out = Outputs_.back();

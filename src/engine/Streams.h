@@ -24,7 +24,13 @@ namespace zanto::engine {
 struct TInputFile {
   std::string FileName;     // as the caller gave it (used in messages)
   std::string LibraryName;  // as the media library received it
+  // The reader of an input made by the engine itself (declared before the context, which is
+  // closed first); empty for files.
+  media::IoContextPtr Reader;
   media::InputFormatPtr Context;
+  // An input that only accompanies the others (the silent track beside pictures without
+  // sound): it never ends by itself, and is read as long as the others last.
+  bool Accompanies = false;
   int64_t TsOffsetUs = 0;   // added to every timestamp of the file
   // The stream whose timestamp jumps move the file's offset (-1: not chosen yet).
   int ClockStream = -1;

@@ -106,6 +106,9 @@ void TTranscoder::Run() {
   // A stopped run drains the codecs too: an encoder's look-ahead can hold a second of pictures,
   // and without them the partial file's video would end well before its sound.
   for (TInputStream& ist : InputStreams_)
+    if (ist.Decoding && !ist.Flushed && !Inputs_[ist.FileIndex].Accompanies) FlushInput(ist);
+  EndAccompanyingInputs();
+  for (TInputStream& ist : InputStreams_)
     if (ist.Decoding && !ist.Flushed) FlushInput(ist);
   FlushOutputs();
   WriteTrailers();
@@ -147,12 +150,14 @@ int TTranscoder::ChooseInputFile() {
   }
   int chosen = -1;
   double best = 1e300;
+  bool othersLeft = false;  // an input that does not merely accompany the others still reads
   for (const TOutputStream& ost : OutputStreams_) {
     // With the outputs on their own thread their state is theirs: the run has one input and
     // no frame limit (PipelineFits), so the limits cannot be reached and the choice is that input.
     if (!Worker_ && ost.LimitReached(Options_)) return -1;
     const TInputStream& ist = InputStreams_[ost.Source];
     if (ist.PastRecordingTime || FileEnded_[ist.FileIndex]) continue;
+    othersLeft |= !Inputs_[ist.FileIndex].Accompanies;
     const double time = Options_.InputSync ? static_cast<double>(ist.PtsUs) / 1e6
                         : Worker_          ? 0.0
                                            : ost.OutputTimeSec();
@@ -161,7 +166,37 @@ int TTranscoder::ChooseInputFile() {
       chosen = ist.FileIndex;
     }
   }
-  return chosen;
+  return othersLeft ? chosen : -1;
+}
+
+void TTranscoder::EndAccompanyingInputs() {
+  // They end where the longest of the other streams will end once flushed.
+  double endSec = 0.0;
+  for (const TOutputStream& ost : OutputStreams_)
+    if (!Inputs_[InputStreams_[ost.Source].FileIndex].Accompanies)
+      endSec = std::max(endSec, ost.Video ? ost.Video->EndTimeSec() : ost.OutputTimeSec());
+  for (size_t f = 0; f < Inputs_.size(); ++f) {
+    if (!Inputs_[f].Accompanies) continue;
+    const auto behind = [&] {
+      for (const TOutputStream& ost : OutputStreams_) {
+        const TInputStream& ist = InputStreams_[ost.Source];
+        if (ist.FileIndex == static_cast<int>(f) && !ist.PastRecordingTime && !ost.LimitReached(Options_) &&
+            ost.OutputTimeSec() < endSec)
+          return true;
+      }
+      return false;
+    };
+    AVFormatContext* ic = Inputs_[f].Context.get();
+    while (!Host_.StopRequested() && behind() && av_read_frame(ic, Packet_.get()) >= 0) {
+      const int streamIndex = Packet_->stream_index;
+      if (streamIndex >= 0 && streamIndex < static_cast<int>(ic->nb_streams)) {
+        TInputStream& ist = InputStreams_[FirstStreamOfFile_[f] + streamIndex];
+        if (!ist.Discard) ProcessPacket(ist, Packet_.get());
+      }
+      av_packet_unref(Packet_.get());
+    }
+    av_packet_unref(Packet_.get());
+  }
 }
 
 void TTranscoder::ProcessPacket(TInputStream& ist, AVPacket* packet) {
@@ -456,9 +491,11 @@ void TTranscoder::Report(int fileIndex, bool last) {
     }
   }
   double outputTime = 1e10;
+  double longest = 0.0;
   for (const TOutputStream& ost : OutputStreams_) {
     const double t = ost.OutputTimeSec();
     if (t > 0 && t < outputTime) outputTime = t;
+    longest = std::max(longest, t);
   }
   if (outputTime >= 1e10) outputTime = 0.0;
   outputTime = std::max(outputTime, 0.01);
@@ -471,6 +508,7 @@ void TTranscoder::Report(int fileIndex, bool last) {
   info.CurrentSize = size;
   info.BitRate = static_cast<float>(bitRate);
   info.CurrentDuration = std::llrint(outputTime * 1e6);
+  info.LongestStreamDuration = std::llrint(longest * 1e6);
   if (Host_.HasProgressHandler()) {
     if (status && Options_.Verbosity >= 0) Host_.Log(media::llVerbose, line);
     Host_.DeliverProgress(info);

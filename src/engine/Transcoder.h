@@ -126,6 +126,9 @@ class TTranscoder {
   void HandOverSubtitle(TInputStream& ist, AVSubtitle& subtitle, int64_t startUs);
   void HandOverReport(int fileIndex);
   void FlushInput(TInputStream& ist);
+  // After the loop: inputs that only accompany the others (a silent track) are read on until
+  // their streams reach the end of the others'.
+  void EndAccompanyingInputs();
   void FlushOutputs();
   void WriteTrailers();
   // Raises when an output received no packet: a run that wrote nothing has not converted.

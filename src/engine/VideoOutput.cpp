@@ -371,16 +371,26 @@ void TVideoOutput::Flush(TPacketWriter& writer, ITranscodeHost& host) {
   SendToEncoder(nullptr, writer, host);
 }
 
+std::optional<double> TVideoOutput::PaddedEndTicks() const {
+  if (!Encoder_ || !Last_->buf[0] || LastPtsUs_ == AV_NOPTS_VALUE || SyncMethod_ == 0) return std::nullopt;
+  const AVCodecContext* enc = Encoder_.get();
+  int64_t interval = IntervalUs_;
+  if (interval <= 0) interval = av_rescale_q(1, enc->time_base, kMicroseconds);
+  return static_cast<double>(LastPtsUs_ + interval - Setup_.StartTimeUs) / 1e6 / av_q2d(enc->time_base);
+}
+
+double TVideoOutput::EndTimeSec() const {
+  const std::optional<double> endTicks = PaddedEndTicks();
+  if (!endTicks) return OutputTimeSec();
+  return std::max(OutputTimeSec(), static_cast<double>(std::llrint(*endTicks)) * av_q2d(Encoder_->time_base));
+}
+
 void TVideoOutput::PadEnd(TPacketWriter& writer, ITranscodeHost& host) {
   // Constant-rate output ends where the input's last picture ends, within a frame: the last
   // picture is repeated to cover what the rate conversion still owes.
-  if (!Last_->buf[0] || LastPtsUs_ == AV_NOPTS_VALUE || SyncMethod_ == 0) return;
-  AVCodecContext* enc = Encoder_.get();
-  int64_t interval = IntervalUs_;
-  if (interval <= 0) interval = av_rescale_q(1, enc->time_base, kMicroseconds);
-  const double endTicks = static_cast<double>(LastPtsUs_ + interval - Setup_.StartTimeUs) / 1e6 /
-                          av_q2d(enc->time_base);
-  int64_t missing = std::llrint(endTicks) - SyncCounter_;
+  const std::optional<double> endTicks = PaddedEndTicks();
+  if (!endTicks) return;
+  int64_t missing = std::llrint(*endTicks) - SyncCounter_;
   missing = std::min(missing, Setup_.MaxFrames - FrameNumber_);
   for (int64_t i = 0; i < missing && !host.StopRequested(); ++i) {
     Last_->pts = SyncCounter_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/FilterGraph.h"
@@ -74,6 +75,9 @@ class TVideoOutput {
 
   int64_t FrameNumber() const { return FrameNumber_; }
   double OutputTimeSec() const;
+  // Where the pictures end once the stream is flushed: the repetition at the end may still
+  // cover the last picture's own duration.
+  double EndTimeSec() const;
   float Quality() const { return Quality_; }
   int64_t EncodedBytes() const { return EncodedBytes_; }
   int64_t FramesDuplicated() const { return FramesDuplicated_; }
@@ -92,6 +96,8 @@ class TVideoOutput {
   void WriteStatsLine(const AVPacket& packet, char pictureType, int64_t frames);
   void Preview(const AVFrame* frame, ITranscodeHost& host);
   void PadEnd(TPacketWriter& writer, ITranscodeHost& host);
+  // The encoder tick where the last picture ends, when the end is repeated up to it.
+  std::optional<double> PaddedEndTicks() const;
   void SetUpTwoPass();
   AVPixelFormat ChoosePixelFormat(const AVCodec* codec, AVPixelFormat wanted, int width,
                                   int height, AVRational rate) const;

@@ -26,6 +26,12 @@ bool IsOneOf(const std::string& value, std::initializer_list<const char*> names)
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return value == n; });
 }
 
+// One more "name=value" line of the options passed on as they are.
+void AddExtOption(const std::string& option, TOutputOptions& out) {
+  if (!out.ExtOptions.empty()) out.ExtOptions += "\n";
+  out.ExtOptions += option;
+}
+
 // Disc targets selected by the Format keyword.
 void ApplyTarget(const std::string& format, const std::string& videoSize, TOutputOptions& out) {
   struct TTarget {
@@ -142,10 +148,7 @@ void ApplyEncoderOptions(const TFormatStore& store, int code, TOutputOptions& ou
     size_t end = text.find('|', from);
     if (end == std::string::npos) end = text.size();
     const std::string option = Trim(text.substr(from, end - from));
-    if (!option.empty()) {
-      if (!out.ExtOptions.empty()) out.ExtOptions += "\n";
-      out.ExtOptions += option;
-    }
+    if (!option.empty()) AddExtOption(option, out);
     from = end + 1;
   }
 }
@@ -174,8 +177,7 @@ void ApplyDvSampling(const std::string& codec, const TTargetSize& target, TOutpu
   if (codec != "dvvideo" || target.Width != 720) return;
   const char* format = target.Height == 480 ? "yuv411p" : target.Height == 576 ? "yuv420p" : nullptr;
   if (!format) return;
-  if (!out.ExtOptions.empty()) out.ExtOptions += "\n";
-  out.ExtOptions += std::string("pix_fmt=") + format;
+  AddExtOption(std::string("pix_fmt=") + format, out);
 }
 
 // The stream tag an MPEG-4 row promises players: its own (DX50 for a DivX row, whose MPEG-4
@@ -188,7 +190,40 @@ void ApplyVideoTag(const TFormatStore& store, int code, TOutputOptions& out) {
   if (tag.size() == 4) out.VideoTag = tag;
 }
 
+// The PSP's container holds pictures only beside sound: pictures without sound get a silent
+// track (the engine adds it only when the source really has none).
+void ApplySilentTrack(const std::string& format, const TSourceVideo& source, TOutputOptions& out) {
+  if (Lower(format) == "psp" && source.AudioStreamCount < 1) AddExtOption("silent_audio=1", out);
+}
+
+// Containers that hold sound only beside pictures: DV's frames carry the sound inside them.
+bool NeedsPictures(const TFormatStore& store, int code) {
+  return Lower(store.FileExt(code)) == "dv" || Lower(store.Format(code)) == "dv";
+}
+
 }  // namespace
+
+bool IsSoundOnlyFormat(const TFormatStore& store, int code) {
+  return Trim(store.ReadChoice(code, "paraVideoEncoder", "")).empty();
+}
+
+std::string CannotHoldReason(const TFormatStore& store, int code, const TSourceVideo& source) {
+  const bool pictures = source.VideoStreamCount > 0;
+  const bool sound = source.AudioStreamCount != 0;  // unknown: it may have sound
+  if (!pictures && !sound) {
+    return source.CoverOnly ? "The source holds a still picture and no sound: there is nothing to convert."
+                            : "The source has neither pictures nor sound to convert.";
+  }
+  if (IsSoundOnlyFormat(store, code))
+    return sound ? "" : "The source has no sound, and this format holds sound only.";
+  if (!pictures && NeedsPictures(store, code)) {
+    return source.CoverOnly
+               ? "DV holds pictures with sound: the source is a song whose cover picture is no "
+                 "video, so it cannot be converted to it."
+               : "DV holds pictures with sound: a source without pictures cannot be converted to it.";
+  }
+  return "";
+}
 
 void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits& row,
                             const TSourceVideo& source, engine::TOutputOptions& out,
@@ -197,7 +232,7 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
   ApplyTarget(Lower(format), store.ReadChoice(code, "paraVideoSize", "null"), out);
 
   const std::string encoder = store.ReadChoice(code, "paraVideoEncoder", "");
-  if (Trim(encoder).empty()) {
+  if (IsSoundOnlyFormat(store, code)) {
     BuildAudioOnly(store, code, out, input);
     ApplyEncoderOptions(store, code, out);
     return;
@@ -234,6 +269,7 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
       out.FrameRate = frameRate;
 
     ApplyContainer(format, out);
+    ApplySilentTrack(format, source, out);
 
     // "as source" means the size the source shows at.
     const TTargetSize shown = DisplaySize(source.Width, source.Height, source.SampleAspect);

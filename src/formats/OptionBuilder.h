@@ -15,11 +15,13 @@ namespace zanto::formats {
 // Width and Height are those of the picture shown upright (a source turned by a quarter turn has
 // them swapped), SampleAspect the shape of its pixels.
 struct TSourceVideo {
-  int VideoStreamCount = 0;
+  int VideoStreamCount = 0;  // moving pictures: a cover picture beside the sound does not count
   int Width = -1;          // of the first video stream; -1 or 0 when unknown
   int Height = -1;
   int64_t BitRate = -1;    // bits per second, -1 when unknown
   double SampleAspect = 1.0;  // pixel width / height
+  int AudioStreamCount = -1;  // -1 when unknown
+  bool CoverOnly = false;     // its only pictures are cover pictures (a song with its album cover)
 };
 
 // The file's own edits from its row in the file list.
@@ -38,6 +40,13 @@ class TOptionError : public std::runtime_error {
 // The question asked when the stored frame size cannot be read.
 inline constexpr const char* kBadSizeQuestion =
     "Error output Video Size.Use the default size 320x240?";
+
+// Whether a format's output holds sound only (its settings name no video encoder).
+bool IsSoundOnlyFormat(const TFormatStore& store, int code);
+
+// Why a format cannot hold what the source has, in the user's words ("The source has no sound,
+// and this format holds sound only."); empty when it can.
+std::string CannotHoldReason(const TFormatStore& store, int code, const TSourceVideo& source);
 
 // Fills output (freshly initialised, FileName set) and, for audio-only formats, input.ExtOptions.
 // May ask kBadSizeQuestion through the message-box seam. Raises TOptionError.

@@ -241,6 +241,7 @@ void TCustomMediaProbe::GetFileStreamInfo(TFileStreamInfo& info) {
   const AVDictionary* metadata = context->metadata;
   info.StartTime = context->start_time == AV_NOPTS_VALUE ? -1 : context->start_time;
   info.Duration = context->duration == AV_NOPTS_VALUE ? -1 : context->duration;
+  info.DurationGuessed = context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
   info.BitRate = ClampToInt32(context->bit_rate);
   // The creation time, year and track now live in the metadata rather than in fields.
   info.TimeStamp = CreationTime(metadata);
@@ -310,6 +311,7 @@ bool TCustomMediaProbe::GetVideoStreamInfo(int index, TVideoStreamInfo& info) {
   info.PixelFormat = par->format;
   info.FrameRateNum = stream->r_frame_rate.num;
   info.FrameRateDen = stream->r_frame_rate.den;
+  info.AttachedPicture = IsCoverPicture(stream);
   return true;
 }
 

@@ -17,6 +17,8 @@ namespace zanto::media {
 struct TFileStreamInfo {
   int64_t StartTime = -1;
   int64_t Duration = -1;
+  // The duration is a guess from the bit rate and the file's size, not read from the file.
+  bool DurationGuessed = false;
   int32_t BitRate = -1;    // bits/s; 0 when the library does not know it
   int64_t TimeStamp = -1;  // creation time, seconds since 1970-01-01 UTC; 0 when none
   int32_t Year = -1;       // from the "date" (or "year") tag; 0 when none
@@ -42,6 +44,8 @@ struct TVideoStreamInfo {
   int32_t PixelFormat = -1;          // AVPixelFormat
   int32_t FrameRateNum = -1;         // the stream's real base frame rate
   int32_t FrameRateDen = -1;
+  bool AttachedPicture = false;      // a still picture stored beside the sound (an album
+                                     // cover), not a moving video
 };
 
 struct TAudioStreamInfo {

@@ -6,7 +6,10 @@
 #include <QJsonObject>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace zanto::test {
@@ -138,6 +141,30 @@ ProbeResult FFprobe(const std::string& file) {
     result.Streams.push_back(ps);
   }
   return result;
+}
+
+DecodeReport DecodeWithFFmpeg(const std::string& file) {
+  std::string log;
+  DecodeReport report;
+  report.ExitCode = RunCommand("ffmpeg -nostdin -hide_banner -nostats -loglevel level+info -i " +
+                                   ShellQuote(file) + " -f null - 2>&1",
+                               &log);
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("[error]") != std::string::npos || line.find("[fatal]") != std::string::npos)
+      report.Errors.push_back(line);
+  return report;
+}
+
+double MaxVolumeDb(const std::string& file) {
+  std::string log;
+  RunCommand("ffmpeg -nostdin -hide_banner -nostats -i " + ShellQuote(file) +
+                 " -map 0:a:0 -af volumedetect -f null - 2>&1",
+             &log);
+  const auto at = log.find("max_volume: ");
+  if (at == std::string::npos) return std::nan("");
+  const std::string value = log.substr(at + 12);
+  return value.rfind("-inf", 0) == 0 ? -std::numeric_limits<double>::infinity() : std::stod(value);
 }
 
 }  // namespace zanto::test

@@ -53,6 +53,17 @@ struct ProbeResult {
 
 ProbeResult FFprobe(const std::string& file);
 
+// The ffmpeg program decoding a whole file: its exit status and the lines it logged as errors.
+struct DecodeReport {
+  int ExitCode = -1;
+  std::vector<std::string> Errors;
+};
+DecodeReport DecodeWithFFmpeg(const std::string& file);
+
+// The loudest sample of a file's first sound stream, in dB below full scale, as the ffmpeg
+// program's volumedetect measures it: -infinity for digital silence, NaN when it found no sound.
+double MaxVolumeDb(const std::string& file);
+
 // Runs a command through the shell; returns its exit status and fills output with stdout.
 int RunCommand(const std::string& command, std::string* output = nullptr);
 // Quotes a path for the shell.

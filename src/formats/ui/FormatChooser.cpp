@@ -49,12 +49,15 @@ TFormatChooser::TFormatChooser(TFormatCatalogue& catalogue, TListPlacement place
   imgbtn1->setObjectName("imgbtn1");
   imgbtn1->setArrowType(placement == TListPlacement::Upward ? Qt::UpArrow : Qt::DownArrow);
   imgbtn1->setFocusPolicy(Qt::NoFocus);
+  imgbtn1->setToolTip("Show the formats");
+  imgbtn1->setAccessibleName(imgbtn1->toolTip());
   row->addWidget(edt1, 1);
   row->addWidget(imgbtn1);
   setFixedHeight(edt1->sizeHint().height());
   imgbtn1->setFixedSize(edt1->sizeHint().height(), edt1->sizeHint().height());
 
   lst1 = new TFormatList(catalogue, window);
+  lst1->setAccessibleName("Formats");
   QPalette pal = lst1->palette();
   pal.setColor(QPalette::Base, kBoxBackground);
   lst1->setPalette(pal);

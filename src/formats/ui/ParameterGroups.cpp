@@ -90,6 +90,8 @@ TParameterGroups::TParameterGroups(TParameterControls& controls, std::string app
       Forward(which, TParameterEvent::Picked);
     });
     auto* label = new QLabel(def.Label, group);
+    // The label names its list for screen readers.
+    label->setBuddy(combo);
     grid->addWidget(label, def.Row, def.Column * 3);
     grid->addWidget(combo, def.Row, def.Column * 3 + 1);
     Combos_[def.Which] = combo;

@@ -28,8 +28,11 @@ TfrmSettings::TfrmSettings(TFormatStore& store, TFormatCatalogue& mainCatalogue,
   layout->setContentsMargins(24, 14, 24, 12);
   layout->setSpacing(8);
   auto* formatRow = new QHBoxLayout;
-  formatRow->addWidget(new QLabel("Output Format:", this));
+  auto* formatLabel = new QLabel("Output Format:", this);
+  formatRow->addWidget(formatLabel);
   Chooser = new TFormatChooser(Model.Catalogue, TListPlacement::Downward, this);
+  // The box lies inside the chooser, out of its label's reach as a buddy.
+  Chooser->edt1->setAccessibleName(formatLabel->text());
   Chooser->edt1->setFixedWidth(kFormatBoxWidth);
   formatRow->addWidget(Chooser);
   formatRow->addStretch();
