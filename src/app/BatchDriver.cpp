@@ -1,6 +1,7 @@
 #include "app/BatchDriver.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -39,23 +40,62 @@ struct ProbeCloser {
 
 formats::TSourceVideo SourceOf(media::TMediaProbe& probe) {
   formats::TSourceVideo source;
-  source.VideoStreamCount = std::max(probe.VideoStreamCount(), 0);
-  if (probe.VideoStreamCount() > 0) {
+  source.AudioStreamCount = std::max(probe.AudioStreamCount(), 0);
+  // The first moving picture describes the source; cover pictures beside the sound (an album
+  // cover) are no video to convert.
+  int covers = 0;
+  bool described = false;
+  for (int i = 0; i < probe.StreamCount(); ++i) {
     media::TVideoStreamInfo video;
-    if (probe.GetVideoStreamInfo(probe.FirstVideoStream(), video)) {
-      source.Width = video.Width;
-      source.Height = video.Height;
-      source.BitRate = video.BitRate;
-      if (video.SampleAspectNum > 0 && video.SampleAspectDen > 0)
-        source.SampleAspect = static_cast<double>(video.SampleAspectNum) / video.SampleAspectDen;
-      // The engine turns such a source upright before anything else: its columns become rows.
-      if (video.Rotation == 90 || video.Rotation == 270) {
-        std::swap(source.Width, source.Height);
-        source.SampleAspect = 1.0 / source.SampleAspect;
-      }
+    if (!probe.IsVideoStream(i) || !probe.GetVideoStreamInfo(i, video)) continue;
+    if (video.AttachedPicture) {
+      ++covers;
+      continue;
+    }
+    ++source.VideoStreamCount;
+    if (described) continue;
+    described = true;
+    source.Width = video.Width;
+    source.Height = video.Height;
+    source.BitRate = video.BitRate;
+    if (video.SampleAspectNum > 0 && video.SampleAspectDen > 0)
+      source.SampleAspect = static_cast<double>(video.SampleAspectNum) / video.SampleAspectDen;
+    // The engine turns such a source upright before anything else: its columns become rows.
+    if (video.Rotation == 90 || video.Rotation == 270) {
+      std::swap(source.Width, source.Height);
+      source.SampleAspect = 1.0 / source.SampleAspect;
     }
   }
+  source.CoverOnly = covers > 0 && source.VideoStreamCount == 0;
   return source;
+}
+
+// The length the source declares for what the output keeps: the longer of its first picture
+// and first sound stream (a sound track may end before the pictures, and the reverse), else
+// the file's. Unknown when the library guessed it from the bit rate.
+int64_t DeclaredLength(media::TMediaProbe& probe, const engine::TOutputOptions& output) {
+  media::TFileStreamInfo file;
+  probe.GetFileStreamInfo(file);
+  if (file.DurationGuessed) return -1;
+  int64_t longest = -1;
+  if (!output.DisableVideo && probe.VideoStreamCount() > 0) {
+    media::TVideoStreamInfo video;
+    if (probe.GetVideoStreamInfo(probe.FirstVideoStream(), video) && !video.AttachedPicture)
+      longest = std::max(longest, video.Duration);
+  }
+  if (!output.DisableAudio && probe.AudioStreamCount() > 0) {
+    media::TAudioStreamInfo audio;
+    if (probe.GetAudioStreamInfo(probe.FirstAudioStream(), audio)) longest = std::max(longest, audio.Duration);
+  }
+  return longest > 0 ? longest : file.Duration;
+}
+
+// A row about to be converted again shows nothing of its last conversion.
+void ClearOutcome(TFileRow& row) {
+  row.SubItems[colProgress].clear();
+  row.Outcome = TRowOutcome::None;
+  row.OutcomeMessage.clear();
+  row.WrittenFile.clear();
 }
 
 }  // namespace
@@ -129,6 +169,7 @@ bool TBatchDriver::Start() {
   std::set<std::string> taken;
   for (int row = 0; row < List_.Count(); ++row) {
     if (!List_.Row(row).Checked) continue;
+    if (!Options_.BuildOnly) ClearOutcome(List_.Row(row));
     try {
       AddRowTask(row, taken);
     } catch (const std::exception& e) {
@@ -141,6 +182,13 @@ bool TBatchDriver::Start() {
       failed.Source = List_.Row(row).Caption;
       failed.Ended = failed.Failed = true;
       failed.Message = e.what();
+      failed.Outcome = TRowOutcome::Failed;
+      if (!Options_.BuildOnly) {
+        TFileRow& fileRow = List_.Row(row);
+        fileRow.Outcome = TRowOutcome::Failed;
+        fileRow.OutcomeMessage = failed.Message;
+        fileRow.SubItems[colProgress] = OutcomeCellText(TRowOutcome::Failed);
+      }
       SkippedResults_.push_back(failed);
     }
   }
@@ -164,6 +212,7 @@ bool TBatchDriver::Start() {
   Progress_.ChangedTaskIndex = -1;
   TimeLeft_.clear();
   BatchEndPending_ = false;
+  PartialFiles_ = TPartialFiles::KeepMarked;
 #if defined(__GLIBC__)
   // Probing every file leaves freed pages in the allocator's arenas; give them back before the
   // conversions need their own.
@@ -241,7 +290,10 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   edits.CropLeft = record.CropLeft;
   edits.CropBottom = record.CropBottom;
   edits.CropRight = record.CropRight;
-  formats::BuildConversionOptions(Store_, code, edits, SourceOf(probe), output, input);
+  const formats::TSourceVideo source = SourceOf(probe);
+  const std::string cannotHold = formats::CannotHoldReason(Store_, code, source);
+  if (!cannotHold.empty()) throw engine::FFmpegException(cannotHold);
+  formats::BuildConversionOptions(Store_, code, edits, source, output, input);
   // The trimmed part ends where the user said: the output's recording time is its length.
   if (record.TrimLength > 0) output.RecordingTime = record.TrimLength;
   // A copied stream is never decoded, so no picture passes the hook; a row without edits has
@@ -261,6 +313,9 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   result.Row = row;
   result.Source = fileRow.Caption;
   result.Destination = destination;
+  result.Expected.StartUs = std::max<int64_t>(record.TrimStart, 0);
+  result.Expected.TrimLengthUs = record.TrimLength;
+  result.Expected.DeclaredUs = DeclaredLength(probe, output);
   Results_.push_back(result);
   if (OnTaskOptions) OnTaskOptions(result, input, output);
 }
@@ -294,7 +349,9 @@ void TBatchDriver::ShowFirstRunning() {
 void TBatchDriver::HandleProgress(const engine::TProgressInfo& info) {
   if (info.TaskIndex < 0 || info.TaskIndex >= static_cast<int>(CheckedRows_.size())) return;
   // A report may still be on its way when its task's end has been handled.
-  if (Results_[static_cast<size_t>(info.TaskIndex)].Ended) return;
+  TTaskResult& result = Results_[static_cast<size_t>(info.TaskIndex)];
+  if (result.Ended) return;
+  result.ReachedUs = std::max(result.ReachedUs, info.LongestStreamDuration);
   TFileRow& row = List_.Row(CheckedRows_[static_cast<size_t>(info.TaskIndex)]);
   const auto now = TTimeLeftEstimate::Clock::now();
   auto [estimate, first] = TimeLeft_.try_emplace(info.TaskIndex);
@@ -307,6 +364,7 @@ void TBatchDriver::HandleProgress(const engine::TProgressInfo& info) {
   task.SizeBytes = info.CurrentSize;
   if (auto percent = ProgressPercent(info.CurrentDuration, info.TotalDuration)) {
     task.Percent = *percent;
+    result.LastPercent = *percent;
     row.SubItems[colProgress] = std::to_string(*percent) + "%";
   }
   ShowFirstRunning();
@@ -347,25 +405,80 @@ void TBatchDriver::HandleTerminate(const engine::TTerminateInfo& info) {
   result.Finished = info.Finished;
   result.Failed = info.Exception;
   result.Message = info.ExceptionMsg;
+  RecordOutcome(result, info);
   auto& running = Progress_.Running;
   running.erase(std::remove_if(running.begin(), running.end(),
                                [&](const TTaskProgress& p) { return p.TaskIndex == info.TaskIndex; }),
                 running.end());
   TimeLeft_.erase(info.TaskIndex);
   Progress_.ChangedTaskIndex = info.TaskIndex;
-  if (info.Finished) {
-    List_.Row(CheckedRows_[static_cast<size_t>(info.TaskIndex)]).SubItems[colProgress] = "100%";
-    if (running.empty()) Progress_.FileBar = 100;
-  }
+  if (info.Finished && running.empty()) Progress_.FileBar = 100;
   ShowFirstRunning();
-  if (info.Finished || !running.empty())
-    if (OnProgressChanged) OnProgressChanged();
+  if (OnProgressChanged) OnProgressChanged();
   // Tasks running side by side end in any order: what follows a conversion waits for the last
   // of them, and needs the batch's last file converted.
   const bool allEnded =
       std::all_of(Results_.begin(), Results_.end(), [](const TTaskResult& r) { return r.Ended; });
-  if (allEnded && Results_.back().Finished) AfterConversion();
+  // A row left out at the start after the last task is the batch's last file, and it failed.
+  const bool lastRowFailedEarly =
+      !SkippedResults_.empty() && SkippedResults_.back().Row > Results_.back().Row;
+  if (allEnded && Results_.back().Finished && !lastRowFailedEarly) AfterConversion();
   FinishBatchWhenAllEnded();
+}
+
+void TBatchDriver::RecordOutcome(TTaskResult& result, const engine::TTerminateInfo& info) {
+  if (info.Exception) {
+    result.Outcome = TRowOutcome::Failed;
+    if (result.Message.empty()) result.Message = "The conversion failed.";
+  } else if (info.Finished) {
+    result.Message = EarlyEndMessage(result.Expected, result.ReachedUs);
+    result.Outcome = result.Message.empty() ? TRowOutcome::Converted : TRowOutcome::Short;
+  } else {
+    result.Outcome = TRowOutcome::Stopped;
+    HandlePart(result);
+  }
+  TFileRow& row = List_.Row(CheckedRows_[static_cast<size_t>(info.TaskIndex)]);
+  row.Outcome = result.Outcome;
+  row.OutcomeMessage = result.Message;
+  row.SubItems[colProgress] = OutcomeCellText(result.Outcome);
+  // The column shows the file written, which the names of the next start pass over.
+  const bool wrote = result.Outcome == TRowOutcome::Converted || result.Outcome == TRowOutcome::Short;
+  row.WrittenFile = wrote ? result.Destination : result.PartKeptAs;
+  if (!row.WrittenFile.empty())
+    row.SubItems[colDestination] = std::filesystem::path(row.WrittenFile).filename().string();
+}
+
+void TBatchDriver::HandlePart(TTaskResult& result) {
+  std::error_code ec;
+  if (result.Destination.empty() || !std::filesystem::exists(result.Destination, ec)) {
+    result.Message = "Stopped before its conversion began.";
+    return;
+  }
+  const std::string at =
+      result.LastPercent >= 0 ? "Stopped at " + std::to_string(result.LastPercent) + "%. " : "Stopped. ";
+  if (PartialFiles_ == TPartialFiles::Delete) {
+    std::filesystem::remove(result.Destination, ec);
+    result.Message = at + (ec ? "The part converted so far could not be removed: " + ec.message() + "."
+                              : "The part converted so far was removed.");
+    if (ec) result.PartKeptAs = result.Destination;
+    return;
+  }
+  const std::string kept = IncompleteName(result.Destination);
+  std::filesystem::rename(result.Destination, kept, ec);
+  result.PartKeptAs = ec ? result.Destination : kept;
+  result.Message = at + "The part converted so far is kept as " +
+                   std::filesystem::path(result.PartKeptAs).filename().string() + ".";
+}
+
+std::vector<TTaskResult> TBatchDriver::Problems() const {
+  std::vector<TTaskResult> problems;
+  for (const auto* results : {&SkippedResults_, &Results_})
+    for (const TTaskResult& r : *results)
+      if (r.Outcome == TRowOutcome::Failed || r.Outcome == TRowOutcome::Stopped || r.Outcome == TRowOutcome::Short)
+        problems.push_back(r);
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const TTaskResult& a, const TTaskResult& b) { return a.Row < b.Row; });
+  return problems;
 }
 
 void TBatchDriver::FinishBatchWhenAllEnded() {
@@ -404,13 +517,14 @@ void TBatchDriver::Resume() {
   if (OnProgressChanged) OnProgressChanged();
 }
 
-void TBatchDriver::Cancel() {
+void TBatchDriver::Cancel(TPartialFiles partial) {
   if (State_ != bsConverting && State_ != bsPaused) return;
+  PartialFiles_ = partial;
   if (InEngineEvent_ > 0) {
     // Called from a progress or preview event: its conversion thread waits for the event to
     // return, so waiting for that thread here would never end. Stop once the event is over.
-    platform::TMainThread::Queue([this, alive = Alive_] {
-      if (*alive) Cancel();
+    platform::TMainThread::Queue([this, alive = Alive_, partial] {
+      if (*alive) Cancel(partial);
     });
     return;
   }

@@ -21,6 +21,7 @@
 
 #include "app/FileList.h"
 #include "app/ProgressText.h"
+#include "app/RowOutcome.h"
 #include "app/Settings.h"
 #include "engine/FFmpegEngine.h"
 #include "formats/FormatStore.h"
@@ -69,6 +70,20 @@ struct TTaskResult {
   bool Finished = false;
   bool Failed = false;
   std::string Message;
+  TRowOutcome Outcome = TRowOutcome::None;
+  // What the conversion should reach, and the output time its longest stream reached.
+  TExpectedSpan Expected;
+  int64_t ReachedUs = -1;
+  int LastPercent = -1;        // the row's last percentage; -1 none yet
+  // A stopped conversion's part: where it was kept (empty when it was removed or none was
+  // written).
+  std::string PartKeptAs;
+};
+
+// What a stop does with the part of a file converted so far.
+enum class TPartialFiles {
+  KeepMarked,  // renamed "name_(new)_(incomplete).ext", so that it cannot pass for a whole file
+  Delete,
 };
 
 class TBatchDriver {
@@ -120,8 +135,9 @@ class TBatchDriver {
   bool Start();
   void Pause();
   void Resume();
-  // Stops the batch and waits for the tasks (keeps the main thread's queue running).
-  void Cancel();
+  // Stops the batch and waits for the tasks (keeps the main thread's queue running). The
+  // parts of the files that were being converted are kept under marked names or deleted.
+  void Cancel(TPartialFiles partial = TPartialFiles::KeepMarked);
   // The exit share: detach from the engine's events and stop with waiting.
   void Detach();
 
@@ -131,6 +147,11 @@ class TBatchDriver {
   const std::vector<TTaskResult>& Results() const { return Results_; }
   // Rows left out because their file could not be opened (SkipUnreadableRows).
   const std::vector<TTaskResult>& SkippedResults() const { return SkippedResults_; }
+  // The files of the last start that did not convert whole (failed, stopped, or whose source
+  // ends early), in list order: what the batch's summary lists.
+  std::vector<TTaskResult> Problems() const;
+  // Whether a file is being converted now (a stop would cut one short).
+  bool Converting() const { return State_ == bsConverting || State_ == bsPaused; }
   TProgressModel& Progress() { return Progress_; }
   const platform::TBitmap24& LastPreview() const { return LastPreview_; }
   // The main window's show creates a new, empty last preview picture.
@@ -148,6 +169,10 @@ class TBatchDriver {
   void AddRowTask(int row, std::set<std::string>& taken);
   void HandleProgress(const engine::TProgressInfo& info);
   void HandleTerminate(const engine::TTerminateInfo& info);
+  // The row and the result of an ended task say how it ended.
+  void RecordOutcome(TTaskResult& result, const engine::TTerminateInfo& info);
+  // A stopped task's part: deleted or renamed, as the stop asked.
+  void HandlePart(TTaskResult& result);
   void HandlePreview(const engine::TPreviewInfo& info);
   void HandleHook(engine::THookInfo& info);
   void AfterConversion();
@@ -172,6 +197,7 @@ class TBatchDriver {
   std::shared_ptr<bool> Alive_ = std::make_shared<bool>(true);
   int InEngineEvent_ = 0;  // depth of synchronised engine events now running (main thread)
   bool BatchEndPending_ = false;  // the engine said the batch ended; some task ends may follow
+  TPartialFiles PartialFiles_ = TPartialFiles::KeepMarked;  // of the stop under way
 };
 
 // The engine's thread priority for the settings key "priority" (0 idle, 1 normal, 2 lower,

@@ -56,4 +56,21 @@ std::string MakeDestinationNameIn(const std::string& folder, const std::string& 
   return FreeName(folder, sourcePath, suffix, taken);
 }
 
+void ShowPlannedDestinations(TFileList& list, const std::string& folder, const std::string& ext,
+                             bool keepWritten) {
+  const std::string mapped = platform::MapWindowsPath(folder);
+  std::set<std::string> taken;
+  for (int i = 0; i < list.Count(); ++i) {
+    TFileRow& row = list.Row(i);
+    if (keepWritten && !row.WrittenFile.empty()) {
+      row.SubItems[colDestination] = fs::path(row.WrittenFile).filename().string();
+      continue;
+    }
+    row.WrittenFile.clear();
+    const std::string name = FreeName(mapped, row.Caption, "." + ext, taken);
+    if (row.Checked) taken.insert(name);
+    row.SubItems[colDestination] = fs::path(name).filename().string();
+  }
+}
+
 }  // namespace zanto::app

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "app/FileList.h"
 #include "app/Settings.h"
 
 namespace zanto::app {
@@ -26,5 +27,12 @@ std::string MakeDestinationName(TSettings& settings, const std::string& sourcePa
 std::string MakeDestinationNameIn(const std::string& folder, const std::string& sourcePath,
                                   const std::string& suffix,
                                   const std::set<std::string>& taken = {});
+
+// The Destination File column: the name Start will write for each row, in list order (checked
+// rows take their names in turn, as Start gives them; an unchecked row shows the name it would
+// get). Rows whose last conversion wrote a file show that file while keepWritten is set; a new
+// format or output folder shows the names to come. Creates no folder.
+void ShowPlannedDestinations(TFileList& list, const std::string& folder, const std::string& ext,
+                             bool keepWritten);
 
 }  // namespace zanto::app

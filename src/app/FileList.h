@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FileRecord.h"
+#include "app/RowOutcome.h"
 
 namespace zanto::app {
 
@@ -17,6 +18,11 @@ struct TFileRow {
   bool Checked = true;
   std::array<std::string, 4> SubItems;  // "Length", "Trimmed Length", "Destination File", "Progress"
   std::unique_ptr<TlvFilesRecord> Record;
+  // How the last conversion of the row ended, and why when it did not convert whole.
+  TRowOutcome Outcome = TRowOutcome::None;
+  std::string OutcomeMessage;
+  // The file the last conversion wrote (its part, after a stop); empty when none.
+  std::string WrittenFile;
 };
 
 class TFileList {

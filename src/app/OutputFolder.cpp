@@ -18,7 +18,7 @@ bool AcceptBrowsedFolder(TSettings& settings, std::string& boxText, const std::s
 
 bool OpenOutputFolder(const TSettings& settings, const std::string& boxText) {
   if (boxText.size() <= 2) return false;
-  return platform::TShell::OpenFolder(OutputFolderPath(settings.OutPutDir()));
+  return platform::TShell::OpenOrShow(OutputFolderPath(settings.OutPutDir()));
 }
 
 }  // namespace zanto::app

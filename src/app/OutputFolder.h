@@ -15,7 +15,8 @@ std::string OutputFolderPath(const std::string& boxText);
 // OutPutDir and becomes the box's text. Returns whether it did.
 bool AcceptBrowsedFolder(TSettings& settings, std::string& boxText, const std::string& selectedDir);
 
-// Open: shows OutPutDir in the file manager when the box's text is longer than 2 characters.
+// Open: shows OutPutDir in the file manager when the box's text is longer than 2 characters;
+// without a file manager a message gives the folder's path.
 bool OpenOutputFolder(const TSettings& settings, const std::string& boxText);
 
 // The chooser's "Ok": a folder on a CD-ROM drive is refused with a message and gives an empty

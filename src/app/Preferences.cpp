@@ -82,7 +82,7 @@ bool TPreferenceModel::AcceptBrowsedFolder(TSettings& settings, const std::strin
 
 bool TPreferenceModel::OpenFolder(const TSettings& settings) const {
   if (Folder_.size() <= 2) return false;
-  return platform::TShell::OpenFolder(OutputFolderPath(settings.SnapOutPutDir()));
+  return platform::TShell::OpenOrShow(OutputFolderPath(settings.SnapOutPutDir()));
 }
 
 }  // namespace zanto::app

@@ -69,7 +69,8 @@ class TPreferenceModel {
   bool AcceptBrowsedFolder(TSettings& settings, const std::string& selectedDir);
 
   // "&Open": shows the stored snapshot folder in the file manager when the box's text is
-  // longer than 2 characters. Returns False when it did not ask or nothing handled the folder.
+  // longer than 2 characters. Returns False when it did not ask or nothing handled the folder
+  // (a message then gives the folder's path).
   bool OpenFolder(const TSettings& settings) const;
 
  private:

@@ -69,6 +69,8 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       o.Json = true;
     } else if (a == "--print-options") {
       o.PrintOptions = true;
+    } else if (a == "--keep-partial") {
+      o.KeepPartial = true;
     } else if (a == "--version") {
       o.Version = true;
     } else if (a == "--format") {
@@ -146,7 +148,10 @@ Options:
                        for each file's end, with the members event ("progress" or "end"),
                        file, output, percent, fps, timeLeft (seconds), size (bytes),
                        result ("converting", "converted", "failed" or "stopped") and
-                       message; numbers not yet known are null
+                       message (why a file failed or stopped, or that its source ends
+                       early); numbers not yet known are null
+  --keep-partial       when Ctrl-C stops a file, keep the part converted so far as
+                       NAME_(new)_(incomplete).EXT instead of removing it
   --print-options      print each file's conversion options (its input's, then its
                        output's, one name=value a line) and convert nothing
   --list-formats       print the catalogue: each format's code, a tab and its caption
@@ -154,8 +159,9 @@ Options:
   -h, --help           show this text
 
 Output files are named after their sources with "_(new)" (or "_(new_N)") and the format's
-extension; an existing file is never overwritten. Ctrl-C stops the batch: the file being
-converted is closed properly and stays playable.
+extension; an existing file is never overwritten. Ctrl-C stops the batch and removes the
+part of the file being converted (see --keep-partial). A file whose source ends before the
+length it declares converts as far as it goes and is reported so.
 
 Exit status: 0 when every file converted, 1 when a file failed, 2 for a bad command line,
 130 when interrupted.

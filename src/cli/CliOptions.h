@@ -21,6 +21,7 @@ struct TCliOptions {
   bool ListFormats = false;
   bool Json = false;          // progress and each file's end as JSON lines on standard output
   bool PrintOptions = false;  // each file's conversion options, nothing converted
+  bool KeepPartial = false;   // Ctrl-C keeps the part converted, under a marked name
   bool Version = false;
   bool Help = false;
 };

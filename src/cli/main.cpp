@@ -186,9 +186,10 @@ class TJsonPrinter {
     cli::TJsonReport report;
     report.Event = event;
     report.File = r.Source;
-    if (!r.Destination.empty() && platform::FileExists(r.Destination)) {
-      report.Output = r.Destination;
-      report.Size = platform::FileSize(r.Destination);
+    const std::string& written = r.PartKeptAs.empty() ? r.Destination : r.PartKeptAs;
+    if (!written.empty() && platform::FileExists(written)) {
+      report.Output = written;
+      report.Size = platform::FileSize(written);
     }
     report.Result = result;
     report.Message = r.Message;
@@ -327,7 +328,7 @@ int Run(const cli::TCliOptions& options) {
       interrupted = true;
       printer.Finish();
       std::fprintf(stderr, "Interrupted: stopping...\n");
-      driver.Cancel();
+      driver.Cancel(options.KeepPartial ? app::TPartialFiles::KeepMarked : app::TPartialFiles::Delete);
     }
   }
   printer.Finish();
@@ -343,14 +344,12 @@ int Run(const cli::TCliOptions& options) {
     std::printf("FAILED  %s: %s\n", r.Source.c_str(), r.Message.c_str());
   for (const auto& r : driver.Results()) {
     if (r.Finished && !r.Failed) {
-      std::printf("OK      %s -> %s\n", r.Source.c_str(), r.Destination.c_str());
+      // A source that ends early converted as far as it goes: said, not counted as a failure.
+      std::printf("OK      %s -> %s%s\n", r.Source.c_str(), r.Destination.c_str(),
+                  r.Message.empty() ? "" : ("  (" + r.Message + ")").c_str());
     } else {
       allConverted = false;
-      if (r.Failed)
-        std::printf("FAILED  %s: %s\n", r.Source.c_str(), r.Message.c_str());
-      else
-        std::printf("STOPPED %s%s\n", r.Source.c_str(),
-                    std::filesystem::exists(r.Destination) ? (" -> " + r.Destination + " (partial)").c_str() : "");
+      std::printf("%s %s: %s\n", r.Failed ? "FAILED " : "STOPPED", r.Source.c_str(), r.Message.c_str());
     }
   }
   if (interrupted || gInterrupted) return kExitInterrupted;

@@ -29,12 +29,15 @@ int DefaultAnswer(const TMessageBoxRequest& request) {
 }  // namespace
 
 int TMessageBox::Show(const std::string& text, const std::string& caption, unsigned flags) {
+  return Show(TMessageBoxRequest{text, caption, flags, {}});
+}
+
+int TMessageBox::Show(const TMessageBoxRequest& request) {
   Handler handler;
   {
     std::lock_guard lock(HandlerMutex());
     handler = CurrentHandler();
   }
-  const TMessageBoxRequest request{text, caption, flags};
   return handler ? handler(request) : DefaultAnswer(request);
 }
 

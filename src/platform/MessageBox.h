@@ -4,6 +4,7 @@
 // Without a handler the text goes to standard error and the first button is the answer.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zanto::platform {
 
@@ -25,6 +26,11 @@ struct TMessageBoxRequest {
   std::string Text;
   std::string Caption;
   unsigned Flags = MB_OK;
+  // Texts of the buttons in the order the flags name them (Yes, No, Cancel); empty: the
+  // standard texts. The answer is still IDYES, IDNO or IDCANCEL.
+  std::vector<std::string> ButtonTexts;
+  // The text can be selected and copied (a path or an address the user is to use).
+  bool SelectableText = false;
 };
 
 class TMessageBox {
@@ -33,6 +39,7 @@ class TMessageBox {
 
   // Shows the box and returns IDOK, IDCANCEL, IDYES or IDNO.
   static int Show(const std::string& text, const std::string& caption, unsigned flags = MB_OK);
+  static int Show(const TMessageBoxRequest& request);
   // Installs a handler; returns the previous one. An empty handler restores the default.
   static Handler SetHandler(Handler handler);
 };

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/MessageBox.h"
+
 namespace zanto::platform {
 namespace {
 
@@ -26,6 +28,25 @@ bool TShell::Open(const std::string& target) {
     handler = H().Open;
   }
   return handler ? handler(target) : false;
+}
+
+bool TShell::OpenOrShow(const std::string& target) {
+  if (Open(target)) return true;
+  TMessageBoxRequest request;
+  request.Text = NotOpenedText(target);
+  request.Caption = "Warning";
+  request.Flags = MB_OK | MB_ICONWARNING;
+  request.SelectableText = true;
+  TMessageBox::Show(request);
+  return false;
+}
+
+std::string NotOpenedText(const std::string& target) {
+  const bool address = target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0;
+  return address ? "No program could open this address. The address is:\n\n" + target +
+                       "\n\nCopy it to open it yourself."
+                 : "No program could open this folder. Its path is:\n\n" + target +
+                       "\n\nCopy it to open it yourself.";
 }
 
 TShell::OpenHandler TShell::SetOpenHandler(OpenHandler handler) {

@@ -16,11 +16,19 @@ class TShell {
   static bool Open(const std::string& target);
   // The explorer command: shows a folder in the file manager.
   static bool OpenFolder(const std::string& folder) { return Open(folder); }
+  // What the program's commands call: opens the target as Open does, and where nothing could
+  // (no file manager or browser on the desktop) says so in a message box that shows the
+  // folder's path or the web address, so that the user can copy it. Returns whether it opened.
+  static bool OpenOrShow(const std::string& target);
   static OpenHandler SetOpenHandler(OpenHandler handler);
 
   static PowerOffHandler SetPowerOffHandler(PowerOffHandler handler);
   static void PowerOff();
 };
+
+// The message OpenOrShow gives when nothing opened the target: a web address (with a scheme
+// such as "https://" or "mailto:") or else a folder's path.
+std::string NotOpenedText(const std::string& target);
 
 // Asks the operating system to power the computer off (logind through systemctl). The window
 // program installs it as the power-off handler; without a handler PowerOff does nothing.

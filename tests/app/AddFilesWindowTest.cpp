@@ -25,12 +25,30 @@ TEST_F(FileListWindowTest, AddSkipsDuplicatesFoldersAndUnreadableFilesButNotOthe
   const std::string clip = Clip("clip.mp4");
   const std::string upper = Clip("CLIP.mp4");
   zanto::test::WriteFileBytes(dir_.File("src/junk.mp4"), "not a video");
-  window_.AddFiles({QString::fromStdString(clip), QString::fromStdString(dir_.File("src")),
-                    QString::fromStdString(dir_.File("src/junk.mp4")),
-                    QString::fromStdString(dir_.File("src/missing.mp4")),
-                    QString::fromStdString(clip), QString::fromStdString(upper)});
+  zanto::test::WriteFileBytes(dir_.File("src/empty.mp4"), "");
+  {
+    // The files left out are named in one message, each with its reason.
+    zanto::test::TMessageBoxRecorder boxes;
+    window_.AddFiles({QString::fromStdString(clip), QString::fromStdString(dir_.File("src")),
+                      QString::fromStdString(dir_.File("src/junk.mp4")),
+                      QString::fromStdString(dir_.File("src/missing.mp4")),
+                      QString::fromStdString(dir_.File("src/empty.mp4")),
+                      QString::fromStdString(clip), QString::fromStdString(upper)});
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].Text, "These files were not added:\n\n" + dir_.File("src") + ": a folder\n" +
+                                       dir_.File("src/junk.mp4") + ": not a media file\n" +
+                                       dir_.File("src/missing.mp4") +
+                                       ": cannot be read: No such file or directory\n" +
+                                       dir_.File("src/empty.mp4") + ": empty");
+    EXPECT_EQ(boxes.Shown[0].Caption, "Warning");
+  }
   EXPECT_EQ(Captions(), (std::vector<std::string>{clip, upper}));
-  window_.AddFiles({QString::fromStdString(clip)});
+  {
+    // A file already in the list is passed over in silence.
+    zanto::test::TMessageBoxRecorder boxes;
+    window_.AddFiles({QString::fromStdString(clip)});
+    EXPECT_TRUE(boxes.Shown.empty());
+  }
   EXPECT_EQ(Captions(), (std::vector<std::string>{clip, upper}));
   // A new row: checked, both lengths in whole seconds, no progress, nothing selected.
   QAbstractItemModel* model = window_.lvFiles->model();
@@ -53,12 +71,11 @@ TEST_F(FileListWindowTest, TheDestinationColumnTakesTheFirstFreeNewName) {
     std::string Expected;
   };
   const Case cases[] = {
-      {{}, "clip_(new)_ipod.mp4"},
-      {{"clip_(new)_ipod.mp4"}, "clip_(new_1)_ipod.mp4"},
-      {{"clip_(new)_ipod.mp4", "clip_(new_1)_ipod.mp4"}, "clip_(new_2)_ipod.mp4"},
+      {{}, "clip_(new).mp4"},
+      {{"clip_(new).mp4"}, "clip_(new_1).mp4"},
+      {{"clip_(new).mp4", "clip_(new_1).mp4"}, "clip_(new_2).mp4"},
       // A gap is filled; another extension is no conflict.
-      {{"clip_(new)_ipod.mp4", "clip_(new_2)_ipod.mp4", "clip_(new_1)_ipod.avi"},
-       "clip_(new_1)_ipod.mp4"},
+      {{"clip_(new).mp4", "clip_(new_2).mp4", "clip_(new_1).avi"}, "clip_(new_1).mp4"},
   };
   const std::string clip = Clip("clip.mp4");
   for (const Case& c : cases) {
@@ -72,6 +89,16 @@ TEST_F(FileListWindowTest, TheDestinationColumnTakesTheFirstFreeNewName) {
   }
   // The name is only shown: adding writes no file.
   EXPECT_EQ(zanto::test::FileNamesIn(dir_.File("out")).size(), 3u);
+  // The column follows the format and the output folder as they change.
+  fs::copy_file(zanto::test::DataDir() + "/zantowmvmp4format.ini", dir_.File("zantowmvmp4format.ini"),
+                fs::copy_options::overwrite_existing);
+  window_.Shell().Settings().Ini().WriteInteger("settings", "FormatCode", 300);
+  window_.LoadFormatIntoPanel();
+  EXPECT_EQ(window_.lvFiles->model()->index(0, 3).data().toString(), "clip_(new).mp3");
+  fs::create_directories(dir_.File("other"));
+  zanto::test::WriteFileBytes(dir_.File("other/clip_(new).mp3"), "x");
+  window_.edDirectory->setText(QString::fromStdString(dir_.File("other")));
+  EXPECT_EQ(window_.lvFiles->model()->index(0, 3).data().toString(), "clip_(new_1).mp3");
 }
 
 TEST_F(FileListWindowTest, AFileDroppedOnTheListIsAddedByTheSameRules) {

@@ -101,23 +101,31 @@ TEST_F(BatchTest, AddingFilesProbesThemAndSkipsWhatCannotBeAdded) {
   const std::string upper = dir_.File("CLIP.mp4");
   fs::copy_file(clip, upper);
   fs::create_directories(dir_.File("out"));
-  test::WriteFileBytes(dir_.File("out/clip_(new)_ipod.mp4"), "taken");
-  const int added = AddFilesToList(engine_, list_, settings_, store_,
-                                   {clip, test::FixtureDir(), test::Fixture("text.mp4"),
-                                    dir_.File("missing.mp4"), clip, upper, test::Fixture("audio.mp3")});
-  EXPECT_EQ(added, 3);
+  test::WriteFileBytes(dir_.File("out/clip_(new).mp4"), "taken");
+  const TAddResult added = AddFilesToList(engine_, list_, settings_, store_,
+                                          {clip, test::FixtureDir(), test::Fixture("text.mp4"),
+                                           dir_.File("missing.mp4"), clip, upper, test::Fixture("audio.mp3")});
+  EXPECT_EQ(added.Added, 3);
+  ASSERT_EQ(added.LeftOut.size(), 3u);
+  EXPECT_EQ(added.LeftOut[0].Reason, "a folder");
+  EXPECT_EQ(added.LeftOut[1].Reason, "not a media file");
+  EXPECT_EQ(added.LeftOut[2].Reason, "cannot be read: No such file or directory");
   ASSERT_EQ(list_.Count(), 3);
   EXPECT_EQ(list_.Row(0).Caption, clip);
   EXPECT_EQ(list_.Row(1).Caption, upper);
   EXPECT_EQ(list_.Row(0).SubItems[colLength], "2");
   EXPECT_EQ(list_.Row(0).SubItems[colTrimmedLength], "2");
-  EXPECT_EQ(list_.Row(0).SubItems[colDestination], "clip_(new_1)_ipod.mp4");
+  // The names Start will write: the second "clip" takes the next free one.
+  EXPECT_EQ(list_.Row(0).SubItems[colDestination], "clip_(new_1).mp4");
+  EXPECT_EQ(list_.Row(1).SubItems[colDestination], "CLIP_(new).mp4");
   EXPECT_EQ(list_.Row(0).SubItems[colProgress], "");
   EXPECT_TRUE(list_.Row(2).Checked);
   EXPECT_EQ(list_.Selected(), -1);
   EXPECT_EQ(engine_.TaskCount(), 0);
   // Adding the same file again changes nothing.
-  EXPECT_EQ(AddFilesToList(engine_, list_, settings_, store_, {clip}), 0);
+  const TAddResult again = AddFilesToList(engine_, list_, settings_, store_, {clip});
+  EXPECT_EQ(again.Added, 0);
+  EXPECT_TRUE(again.LeftOut.empty());
 }
 
 TEST_F(BatchTest, NoCheckedRowWarnsAndStartsNothing) {
@@ -240,15 +248,44 @@ TEST_F(BatchTest, AFailingLastTaskRunsNoAfterConversionAction) {
   SetFormat(kMp3);
   AddRow("clip.mp4");
   AddRow("video_only.mp4");  // nothing for an audio format to write
+  TBatchDriver::TOptions options;
+  options.SkipUnreadableRows = true;  // as both front ends convert
+  driver_.SetOptions(options);
   driver_.Progress().ShutDownAfter = true;
   ASSERT_TRUE(RunBatch());
-  ASSERT_EQ(driver_.Results().size(), 2u);
+  ASSERT_EQ(driver_.Results().size(), 1u);
   EXPECT_TRUE(driver_.Results()[0].Finished);
-  EXPECT_TRUE(driver_.Results()[1].Failed);
-  EXPECT_EQ(driver_.Results()[1].Message, "Output file #0 does not contain any stream");
+  // Refused before it starts, in the user's words; the row says so.
+  ASSERT_EQ(driver_.SkippedResults().size(), 1u);
+  EXPECT_EQ(driver_.SkippedResults()[0].Message, "The source has no sound, and this format holds sound only.");
+  EXPECT_EQ(list_.Row(1).Outcome, TRowOutcome::Failed);
+  EXPECT_EQ(list_.Row(1).SubItems[colProgress], "Failed");
+  EXPECT_EQ(list_.Row(1).OutcomeMessage, driver_.SkippedResults()[0].Message);
+  ASSERT_EQ(driver_.Problems().size(), 1u);
+  EXPECT_EQ(driver_.Problems()[0].Row, 1);
   EXPECT_TRUE(opened_.empty());
   EXPECT_EQ(powerOffs_, 0);
   EXPECT_EQ(OutputFiles(), std::vector<std::string>{"clip_(new).mp3"});  // no empty file left
+}
+
+TEST_F(BatchTest, WithoutAFileManagerTheConvertedFolderIsShownInAMessage) {
+  SetFormat(kMp3);
+  AddRow("clip.mp4");
+  platform::TShell::SetOpenHandler([this](const std::string& t) {
+    opened_.push_back(t);
+    return false;
+  });
+  std::vector<platform::TMessageBoxRequest> shown;
+  platform::TScopedMessageBoxHandler boxes([&](const platform::TMessageBoxRequest& r) {
+    shown.push_back(r);
+    return platform::IDOK;
+  });
+  ASSERT_TRUE(RunBatch());
+  ASSERT_TRUE(driver_.Results().at(0).Finished);
+  EXPECT_EQ(opened_, std::vector<std::string>{dir_.File("out")});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "No program could open this folder. Its path is:\n\n" + dir_.File("out") +
+                               "\n\nCopy it to open it yourself.");
 }
 
 TEST_F(BatchTest, AnUnreadableRowEndsTheStartWithItsError) {
@@ -273,40 +310,94 @@ TEST_F(BatchTest, SkippingUnreadableRowsConvertsTheOthers) {
   EXPECT_TRUE(driver_.Results()[0].Finished && driver_.Results()[1].Finished);
 }
 
-TEST_F(BatchTest, CancellingDuringTheFirstOfThreeLeavesNoEmptyFiles) {
+// A stop during the first of three files: the part of the first is removed or kept under a
+// marked name, as asked; the files that had not begun are stopped too, and every row says so.
+TEST_F(BatchTest, CancellingDuringTheFirstOfThreeRemovesOrMarksThePart) {
+  struct Case {
+    TPartialFiles Partial;
+    std::vector<std::string> Left;
+  };
+  const Case cases[] = {{TPartialFiles::Delete, {}},
+                        {TPartialFiles::KeepMarked, {"clip_30fps_(new)_(incomplete).mp4"}}};
   AddRow("clip_30fps.mp4");
   AddRow("clip.avi");
   AddRow("clip.mkv");
-  list_.Row(2).SubItems[colProgress] = "12%";
-  // The first task holds still at its tenth frame: on a fast machine a two-second clip may
-  // otherwise be done before any progress report reaches the window. Then cancel as the
-  // progress window's button does.
-  std::atomic<bool> held{false};
-  HoldThroughTheHook();
-  engine_.SetOnCustomHook([&](engine::TCustomFFmpegEngine*, engine::PHookInfo info) {
-    info->Update = false;
-    if (info->TaskIndex == 0 && info->FrameNumber == 10) {
-      engine_.Pause();
-      held = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Partial));
+    fs::remove_all(dir_.File("out"));
+    list_.Row(2).SubItems[colProgress] = "12%";  // the last batch's: cleared at the start
+    // The first task holds still at its tenth frame: on a fast machine a two-second clip may
+    // otherwise be done before any progress report reaches the window. Then cancel as the
+    // progress window's question does.
+    std::atomic<bool> held{false};
+    HoldThroughTheHook();
+    engine_.SetOnCustomHook([&](engine::TCustomFFmpegEngine*, engine::PHookInfo info) {
+      info->Update = false;
+      if (info->TaskIndex == 0 && info->FrameNumber == 10 && !held) {
+        engine_.Pause();
+        held = true;
+      }
+    });
+    ASSERT_TRUE(driver_.Start());
+    EXPECT_EQ(list_.Row(2).SubItems[colProgress], "");
+    ASSERT_TRUE(platform::TMainThread::WaitPumping([&] { return held || driver_.State() == bsIdle; }, 180s));
+    ASSERT_TRUE(held);
+    driver_.Cancel(c.Partial);
+    EXPECT_EQ(driver_.State(), bsIdle);
+    ASSERT_EQ(driver_.Results().size(), 3u);
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_FALSE(driver_.Results()[static_cast<size_t>(row)].Finished);
+      EXPECT_EQ(list_.Row(row).Outcome, TRowOutcome::Stopped);
+      EXPECT_EQ(list_.Row(row).SubItems[colProgress], "Stopped");
     }
-  });
-  ASSERT_TRUE(driver_.Start());
-  ASSERT_TRUE(platform::TMainThread::WaitPumping([&] { return held || driver_.State() == bsIdle; }, 180s));
-  ASSERT_TRUE(held);
-  driver_.Cancel();
-  EXPECT_EQ(driver_.State(), bsIdle);
-  ASSERT_EQ(driver_.Results().size(), 3u);
-  EXPECT_FALSE(driver_.Results()[0].Finished);
-  EXPECT_FALSE(driver_.Results()[1].Finished);
-  EXPECT_FALSE(driver_.Results()[2].Finished);
-  EXPECT_EQ(list_.Row(2).SubItems[colProgress], "12%");
-  EXPECT_TRUE(opened_.empty());
-  // Only the stopped first file may remain, and then it is a playable file.
-  for (const auto& name : OutputFiles()) {
-    EXPECT_EQ(name, "clip_30fps_(new).mp4");
-    EXPECT_GT(fs::file_size(dir_.File("out/" + name)), 0u);
-    EXPECT_TRUE(test::FFprobe(dir_.File("out/" + name)).Ok);
+    EXPECT_EQ(list_.Row(1).OutcomeMessage, "Stopped before its conversion began.");
+    EXPECT_EQ(driver_.Problems().size(), 3u);
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(OutputFiles(), c.Left);
+    if (c.Partial == TPartialFiles::KeepMarked) {
+      const std::string kept = dir_.File("out/clip_30fps_(new)_(incomplete).mp4");
+      EXPECT_TRUE(test::FFprobe(kept).Ok);  // closed properly, playable
+      EXPECT_EQ(driver_.Results()[0].PartKeptAs, kept);
+      EXPECT_EQ(list_.Row(0).SubItems[colDestination], "clip_30fps_(new)_(incomplete).mp4");
+      EXPECT_NE(list_.Row(0).OutcomeMessage.find("is kept as clip_30fps_(new)_(incomplete).mp4"), std::string::npos)
+          << list_.Row(0).OutcomeMessage;
+    } else {
+      EXPECT_NE(list_.Row(0).OutcomeMessage.find("was removed"), std::string::npos) << list_.Row(0).OutcomeMessage;
+    }
   }
+}
+
+// A source cut off at a third (its index first, its tail missing) converts what it has and
+// says where it ends; a whole file next to it converts without a word.
+TEST_F(BatchTest, ASourceCutOffConvertsWhatItHasAndSaysItEndsEarly) {
+  const std::string whole = dir_.File("whole.mp4"), cut = dir_.File("cut.mp4");
+  ASSERT_EQ(test::RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=9 "
+                             "-f lavfi -i sine=frequency=440:duration=9 -c:v mpeg4 -q:v 5 -c:a aac "
+                             "-movflags +faststart -y " + test::ShellQuote(whole)),
+            0);
+  fs::copy_file(whole, cut);
+  fs::resize_file(cut, fs::file_size(whole) / 3);
+  list_.Add(cut, -1, "", "lbox");
+  list_.Add(whole, -1, "", "lbox");
+  ASSERT_TRUE(RunBatch());
+  ASSERT_EQ(driver_.Results().size(), 2u);
+  const TTaskResult& short_ = driver_.Results()[0];
+  EXPECT_TRUE(short_.Finished);
+  EXPECT_EQ(short_.Outcome, TRowOutcome::Short);
+  EXPECT_TRUE(short_.Message == "The source ends early at 0:00:02 of 0:00:09." ||
+              short_.Message == "The source ends early at 0:00:03 of 0:00:09.")
+      << short_.Message;
+  EXPECT_EQ(list_.Row(0).SubItems[colProgress], "Ends early");
+  EXPECT_EQ(list_.Row(0).OutcomeMessage, short_.Message);
+  const auto probe = test::FFprobe(short_.Destination);  // nothing is lost: the part converted
+  ASSERT_TRUE(probe.Ok);
+  EXPECT_GT(probe.Duration, 1.5);
+  EXPECT_EQ(driver_.Results()[1].Outcome, TRowOutcome::Converted);
+  EXPECT_EQ(driver_.Results()[1].Message, "");
+  EXPECT_EQ(list_.Row(1).SubItems[colProgress], "100%");
+  EXPECT_EQ(list_.Row(1).SubItems[colDestination], "whole_(new).mp4");  // the file written
+  ASSERT_EQ(driver_.Problems().size(), 1u);
+  EXPECT_EQ(driver_.Problems()[0].Row, 0);
 }
 
 TEST_F(BatchTest, CancelFromInsideAProgressEventDoesNotDeadLock) {
@@ -429,12 +520,15 @@ TEST_F(BatchTest, AFailingTaskAmongSimultaneousOnesLeavesItsNeighboursAlone) {
   SetFormat(kMp3);
   settings_.SetSimultaneous(TSettings::MaxSimultaneous());
   AddRow("clip.mp4");
-  AddRow("video_only.mp4");  // nothing for an audio format to write
+  AddRow("clip.avi");
+  list_.Row(1).Record->TrimStart = 60'000'000;  // past its end: the conversion fails
   AddRow("audio.mp3");
   ASSERT_TRUE(RunBatch());
   ASSERT_EQ(driver_.Results().size(), 3u);
   EXPECT_TRUE(driver_.Results()[0].Finished);
   EXPECT_TRUE(driver_.Results()[1].Failed);
+  EXPECT_EQ(list_.Row(1).Outcome, TRowOutcome::Failed);
+  EXPECT_FALSE(list_.Row(1).OutcomeMessage.empty());
   EXPECT_TRUE(driver_.Results()[2].Finished);
   EXPECT_EQ(OutputFiles(), (std::vector<std::string>{"audio_(new).mp3", "clip_(new).mp3"}));
   for (const auto& name : OutputFiles()) {

@@ -7,6 +7,7 @@
 #include "app/DestinationName.h"
 #include "app/FileList.h"
 #include "app/ProgressText.h"
+#include "app/RowOutcome.h"
 #include "app/Snapshots.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
@@ -107,6 +108,66 @@ TEST_F(DestinationTest, AFolderThatCannotBeCreatedFallsBackWithAWarning) {
   EXPECT_EQ(shown[0].Caption, "Warning");
   EXPECT_EQ(name, dir_.File("file") + "/sub/clip_(new).mp4");  // this call keeps the old folder
   EXPECT_EQ(settings_.OutPutDir(), "c:\\videoconverter");
+}
+
+TEST_F(DestinationTest, TheColumnShowsTheNamesStartWillWriteAndKeepsWrittenFilesUntilAFormatChange) {
+  const std::string out = dir_.File("out") + "/";
+  std::filesystem::create_directories(out);
+  test::WriteFileBytes(out + "a_(new).mp4", "x");
+  TFileList list;
+  list.Add("/v/a.avi", 1'000'000, "", "lbox");
+  list.Add("/w/a.mkv", 1'000'000, "", "lbox");  // the same name: the next free one
+  list.Add("/v/b.avi", 1'000'000, "", "lbox");
+  list.Row(2).Checked = false;
+  list.Add("/v/c.avi", 1'000'000, "", "lbox");
+  list.Row(3).WrittenFile = out + "c_(new).mp4";  // converted into this file last time
+  ShowPlannedDestinations(list, settings_.OutPutDir(), "mp4", true);
+  const auto column = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < list.Count(); ++i) names.push_back(list.Row(i).SubItems[colDestination]);
+    return names;
+  };
+  EXPECT_EQ(column(), (std::vector<std::string>{"a_(new_1).mp4", "a_(new_2).mp4", "b_(new).mp4", "c_(new).mp4"}));
+  // A new format (or folder) shows the names to come, the written one forgotten.
+  ShowPlannedDestinations(list, settings_.OutPutDir(), "mp3", false);
+  EXPECT_EQ(column(), (std::vector<std::string>{"a_(new).mp3", "a_(new_1).mp3", "b_(new).mp3", "c_(new).mp3"}));
+  EXPECT_TRUE(list.Row(3).WrittenFile.empty());
+  EXPECT_EQ(test::FileNamesIn(out).size(), 1u);  // nothing written
+}
+
+TEST(RowOutcome, ASourceEndsEarlyOnlyPastOneSecondAndFivePercent) {
+  struct Case {
+    TExpectedSpan Span;
+    int64_t ReachedUs;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {{0, 9'000'000, 0}, 3'000'000, "The source ends early at 0:00:03 of 0:00:09."},
+      {{0, 9'000'000, 0}, 8'100'000, ""},                       // within a second
+      {{0, 9'000'000, 0}, 7'900'000, "The source ends early at 0:00:07 of 0:00:09."},
+      {{0, 3600'000'000, 0}, 3480'000'000, ""},                 // two minutes short of an hour: 3 %
+      {{0, 3600'000'000, 0}, 3400'000'000, "The source ends early at 0:56:40 of 1:00:00."},
+      // A trim: the end that counts is the trim end, times are the source's.
+      {{2'000'000, 60'000'000, 5'000'000}, 4'950'000, ""},
+      {{2'000'000, 9'000'000, 0}, 1'000'000, "The source ends early at 0:00:03 of 0:00:09."},
+      {{2'000'000, 9'000'000, 30'000'000}, 6'900'000, ""},      // the trim runs past the end
+      {{0, -1, 0}, 1'000'000, ""},                              // length unknown
+      {{0, 9'000'000, 0}, -1, ""},                              // nothing reached was told
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ReachedUs);
+    EXPECT_EQ(EarlyEndMessage(c.Span, c.ReachedUs), c.Expected);
+  }
+}
+
+TEST(RowOutcome, AKeptPartIsMarkedIncompleteWithoutTakingAnExistingName) {
+  test::TempDir dir;
+  const std::string destination = dir.File("clip_(new).mp4");
+  EXPECT_EQ(IncompleteName(destination), dir.File("clip_(new)_(incomplete).mp4"));
+  test::WriteFileBytes(dir.File("clip_(new)_(incomplete).mp4"), "x");
+  EXPECT_EQ(IncompleteName(destination), dir.File("clip_(new)_(incomplete_1).mp4"));
+  EXPECT_EQ(OutcomeCellText(TRowOutcome::Converted), "100%");
+  EXPECT_EQ(OutcomeCellText(TRowOutcome::None), "");
 }
 
 TEST(ProgressText, PercentLabelsAndFileLabel) {

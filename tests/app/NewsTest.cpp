@@ -392,6 +392,20 @@ TEST_F(NewsCheckTest, YesOpensTheDownloadAndClosesWithoutTheExitQuestion) {
   EXPECT_TRUE(boxes.Shown.empty());
 }
 
+TEST_F(NewsCheckTest, WithoutABrowserYesShowsTheDownloadAddressBeforeClosing) {
+  server_.Serve("/zanto/zantonet.xml", 200, NewsXml("99.0", 2, "net"));
+  test::TMessageBoxRecorder boxes(platform::IDYES);
+  test::TShellRecorder shell(false);
+
+  Run();
+  EXPECT_EQ(shell.Opened, std::vector<std::string>{shell_.Global().DownloadURL});
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[1].Text,
+            "No program could open this address. The address is:\n\n"
+            "https://www.zantosoft.com/download/wmvmp4converter.exe\n\nCopy it to open it yourself.");
+  EXPECT_EQ(closed_, 1);
+}
+
 TEST_F(NewsCheckTest, TheSameOrAnOlderVersionDoesNotAsk) {
   test::TMessageBoxRecorder boxes(platform::IDYES);
   for (const std::string& version : {OurVersion(), std::string("0.5")}) {

@@ -384,6 +384,32 @@ TEST_F(PreviewGroupTest, TheSnapshotButtonWritesTheFourFilesAndOpensTheFolder) {
         << " vs " << full.pixelColor(inFull).name().toStdString();
 }
 
+TEST_F(PreviewGroupTest, WithoutAFileManagerTheSnapshotFolderIsShownInAMessage) {
+  zanto::test::TempDir home;
+  TScopedHome scopedHome(home.Path());
+  files_ = {zanto::test::Fixture("clip.mp4")};
+  selected_ = 0;
+  group_.Play();
+  ASSERT_TRUE(WaitForPlayTime());
+  group_.Pause();
+  const std::string folder = home.Path() + "/videoconverter/";
+  for (const bool opens : {false, true}) {
+    SCOPED_TRACE(opens ? "a file manager opens it" : "nothing opens it");
+    test::TShellRecorder shell(opens);
+    test::TMessageBoxRecorder boxes;
+    QTest::mouseClick(group_.imgbtnSnap, Qt::LeftButton);
+    EXPECT_EQ(shell.Opened, std::vector<std::string>{folder});
+    if (opens) {
+      EXPECT_TRUE(boxes.Shown.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].Text, "No program could open this folder. Its path is:\n\n" + folder +
+                                       "\n\nCopy it to open it yourself.");
+    EXPECT_TRUE(boxes.Shown[0].SelectableText);
+  }
+}
+
 TEST_F(PreviewGroupTest, SnapshotWithoutAPictureDoesNothing) {
   zanto::test::TempDir home;
   TScopedHome scopedHome(home.Path());

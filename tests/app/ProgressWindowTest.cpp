@@ -9,10 +9,13 @@
 #include <set>
 
 #include "WindowTestSupport.h"
+#include "app/ui/BatchReportWindow.h"
 #include "app/ui/FileListModel.h"
+#include "app/ui/FileListView.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PreviewGroup.h"
 #include "app/ui/ProgressWindow.h"
+#include "platform/MessageBox.h"
 #include "support/FFprobe.h"
 #include "support/Fixtures.h"
 #include "support/ScopedProgramFolder.h"
@@ -134,23 +137,39 @@ TEST_F(ProgressWindowTest, TwoCheckedOfThreeRowsRunToTheEndAndTheWindowCloses) {
   EXPECT_TRUE(W().btnStart->isEnabled());
 }
 
-// Every way out of the window during the first file stops the batch and brings the idle
-// state back, leaving no empty file.
-TEST_F(ProgressWindowTest, CancelPauseThenCancelAndTheCloseButtonStopTheBatch) {
-  const std::vector<std::string> ways = {"Cancel", "Pause then Cancel", "close button"};
-  for (const std::string& way : ways) {
-    SCOPED_TRACE(way);
+// Every way out of the window during the first file asks first. Going on keeps converting;
+// the two stops bring the idle state back with the part removed or kept under a marked name,
+// every row saying it stopped, and the summary listing the three files.
+TEST_F(ProgressWindowTest, CancelAndTheCloseButtonAskFirstAndDoAsAnswered) {
+  struct Way {
+    std::string Name;
+    std::vector<int> Answers;  // to each question, in turn
+    std::vector<std::string> Left;
+  };
+  const Way ways[] = {
+      {"Cancel, go on, Cancel again", {platform::IDCANCEL, platform::IDYES}, {}},
+      {"Pause then Cancel", {platform::IDNO}, {"clip_30fps_(new)_(incomplete).mp4"}},
+      {"close button", {platform::IDYES}, {}},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.Name);
     held_ = false;
+    fs::remove_all(dir_.File("out"));
     if (W().Files().Count() == 0) AddRows({"clip_30fps.mp4", "clip.avi", "clip.mkv"});
     W().Files().Row(2).SubItems[colProgress] = "12%";
     HoldFirstTask();
+    std::vector<platform::TMessageBoxRequest> asked;
+    platform::TScopedMessageBoxHandler answer([&](const platform::TMessageBoxRequest& r) {
+      asked.push_back(r);
+      return asked.size() <= way.Answers.size() ? way.Answers[asked.size() - 1] : platform::IDOK;
+    });
     StartAndWork([&](TfrmProgress& p) {
       ASSERT_TRUE(test::WaitFor([&] { return held_.load(); }, 180000));
-      if (way == "close button") {
+      if (way.Name == "close button") {
         p.close();
         return;
       }
-      if (way == "Pause then Cancel") {
+      if (way.Name == "Pause then Cancel") {
         QTest::mouseClick(p.btnPause, Qt::LeftButton);
         EXPECT_EQ(W().Batch().State(), bsPaused);
         EXPECT_FALSE(p.btnPause->isEnabled());
@@ -159,21 +178,80 @@ TEST_F(ProgressWindowTest, CancelPauseThenCancelAndTheCloseButtonStopTheBatch) {
         EXPECT_FALSE(W().btnPause->isEnabled());
       }
       QTest::mouseClick(p.btnCancel, Qt::LeftButton);
+      if (way.Answers.front() == platform::IDCANCEL) {
+        // Going on: the window and the conversion stay.
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(W().Batch().State(), bsConverting);
+        QTest::mouseClick(p.btnCancel, Qt::LeftButton);
+      }
     });
     ASSERT_TRUE(worked_);
+    ASSERT_EQ(asked.size(), way.Answers.size());
+    EXPECT_EQ(asked[0].ButtonTexts,
+              (std::vector<std::string>{"Stop and Delete the Part", "Stop and Keep the Part", "Go On"}));
     EXPECT_EQ(W().Batch().State(), bsIdle);
     EXPECT_FALSE(W().frmProgress->isVisible());
     EXPECT_FALSE(W().frmProgress->Timer1->isActive());
-    EXPECT_NE(Cell(0), "100%");
-    EXPECT_EQ(Cell(1), "");
-    EXPECT_EQ(Cell(2), "12%");
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(Cell(row), "Stopped") << row;
     EXPECT_TRUE(shell_.Opened.empty());
-    for (const auto& name : OutputFiles()) {
-      EXPECT_GT(fs::file_size(dir_.File("out/" + name)), 0u) << name;
-      fs::remove(dir_.File("out/" + name));
-    }
+    EXPECT_EQ(OutputFiles(), way.Left);
+    // The summary names the three files; its log can be read and copied.
+    ASSERT_NE(W().frmBatchReport, nullptr);
+    EXPECT_TRUE(W().frmBatchReport->isVisible());
+    EXPECT_EQ(W().frmBatchReport->lvProblems->topLevelItemCount(), 3);
+    EXPECT_EQ(W().frmBatchReport->lvProblems->topLevelItem(0)->text(1), "Stopped");
+    EXPECT_TRUE(W().frmBatchReport->edLog->toPlainText().contains("clip_30fps.mp4"));
+    W().frmBatchReport->close();
     EXPECT_TRUE(W().btnStart->isEnabled());
   }
+}
+
+// A batch where a file fails and one ends early: each row says how it ended (the reason in
+// its tool tip), and one summary lists both; a batch where all converted shows none.
+TEST_F(ProgressWindowTest, RowsSayHowTheyEndedAndTheSummaryListsTheFilesThatDidNotConvertWhole) {
+  const std::string whole = dir_.File("whole.mp4"), cut = dir_.File("cut.mp4");
+  ASSERT_EQ(test::RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=9 "
+                             "-f lavfi -i sine=duration=9 -c:v mpeg4 -c:a aac -movflags +faststart -y " +
+                             test::ShellQuote(whole)),
+            0);
+  fs::copy_file(whole, cut);
+  fs::resize_file(cut, fs::file_size(whole) / 3);
+  W().AddFiles({QString::fromStdString(test::Fixture("clip.mp4")), QString::fromStdString(cut),
+                QString::fromStdString(test::Fixture("clip.avi"))});
+  ASSERT_EQ(W().Files().Count(), 3);
+  // The third file disappears before the start: it cannot be read any more.
+  const std::string gone = dir_.File("gone.avi");
+  fs::copy_file(test::Fixture("clip.avi"), gone);
+  W().AddFiles({QString::fromStdString(gone)});
+  fs::remove(gone);
+  StartAndWork([&](TfrmProgress& p) { ASSERT_TRUE(test::WaitFor([&] { return !p.isVisible(); }, 180000)); });
+  ASSERT_TRUE(worked_);
+  EXPECT_EQ(Cell(0), "100%");
+  EXPECT_EQ(Cell(1), "Ends early");
+  EXPECT_EQ(Cell(2), "100%");
+  EXPECT_EQ(Cell(3), "Failed");
+  QAbstractItemModel* model = W().lvFiles->model();
+  const QString shortTip = model->index(1, 4).data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(shortTip.contains("The source ends early at 0:00:0")) << shortTip.toStdString();
+  EXPECT_TRUE(shortTip.contains("of 0:00:09.")) << shortTip.toStdString();
+  EXPECT_TRUE(model->index(3, 0).data(Qt::ToolTipRole).toString().startsWith("Failed: "));
+  EXPECT_FALSE(model->index(3, 4).data(Qt::AccessibleDescriptionRole).toString().isEmpty());
+  // The destination column shows the files written.
+  EXPECT_EQ(model->index(1, 3).data().toString(), "cut_(new).mp4");
+  ASSERT_NE(W().frmBatchReport, nullptr);
+  EXPECT_TRUE(W().frmBatchReport->isVisible());
+  EXPECT_EQ(W().frmBatchReport->lblSummary->text().toStdString(), "2 files did not convert whole; 2 files converted.");
+  ASSERT_EQ(W().frmBatchReport->lvProblems->topLevelItemCount(), 2);
+  EXPECT_EQ(W().frmBatchReport->lvProblems->topLevelItem(0)->text(0), "cut.mp4");
+  EXPECT_EQ(W().frmBatchReport->lvProblems->topLevelItem(1)->text(1), "Failed");
+  W().frmBatchReport->close();
+  // Another batch where all convert keeps today's flow: no summary.
+  W().Files().Row(1).Checked = false;
+  W().Files().Row(3).Checked = false;
+  worked_ = false;
+  StartAndWork([&](TfrmProgress& p) { ASSERT_TRUE(test::WaitFor([&] { return !p.isVisible(); }, 180000)); });
+  EXPECT_FALSE(W().frmBatchReport->isVisible());
+  EXPECT_EQ(Cell(1), "Ends early");  // rows that did not run keep what they said
 }
 
 TEST_F(ProgressWindowTest, AFailingLastTaskOpensNoFolderAndDoesNotPowerOff) {

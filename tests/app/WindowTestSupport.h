@@ -79,15 +79,17 @@ class TMessageBoxRecorder {
   platform::TScopedMessageBoxHandler Scope_;
 };
 
-// Records what the shell would open instead of opening it.
+// Records what the shell would open instead of opening it. With `opens` False it answers as a
+// desktop without a file manager or browser does: nothing handled the target.
 class TShellRecorder {
  public:
-  TShellRecorder()
-      : Previous_(platform::TShell::SetOpenHandler([this](const std::string& target) {
+  explicit TShellRecorder(bool opens = true)
+      : Opens(opens), Previous_(platform::TShell::SetOpenHandler([this](const std::string& target) {
           Opened.push_back(target);
-          return true;
+          return Opens;
         })) {}
   ~TShellRecorder() { platform::TShell::SetOpenHandler(Previous_); }
+  bool Opens;
   std::vector<std::string> Opened;
 
  private:

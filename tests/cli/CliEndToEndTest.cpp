@@ -197,43 +197,81 @@ TEST_F(CliTest, APhoneVideoOnItsSideComesOutUpright) {
             15.0);
 }
 
-TEST_F(CliTest, CtrlCStopsCleanlyWithAPlayablePartialFileAndNoEmptyOnes) {
+// Ctrl-C removes the part of the file being converted; with --keep-partial the part stays,
+// playable, under a name that marks it incomplete. Files not begun leave nothing.
+TEST_F(CliTest, CtrlCRemovesThePartOrKeepsItMarkedAsIncomplete) {
   // A long enough source that the conversion is surely still running when interrupted.
   const std::string source = dir_.File("long.mp4");
   ASSERT_EQ(RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=640x480:rate=25:duration=120 "
                        "-f lavfi -i sine=duration=120 -c:v libx264 -preset ultrafast -c:a aac -shortest " +
                        ShellQuote(source)),
             0);
-  int err = -1;
-  const pid_t pid = Spawn({kConvert, "--settings", dir_.File("s.ini"), "--output-dir", dir_.File("out"),
-                           "--format", "2102", source, test::Fixture("clip.mp4")},
-                          err);
-  ASSERT_GT(pid, 0);
-  // Wait for the first progress line, then interrupt as Ctrl-C does.
-  std::string text;
-  char buf[256];
-  ssize_t n;
-  while (text.find("[1/2]") == std::string::npos && (n = read(err, buf, sizeof buf)) > 0) text.append(buf, n);
-  ASSERT_NE(text.find("[1/2]"), std::string::npos) << text;
-  kill(pid, SIGINT);
-  while ((n = read(err, buf, sizeof buf)) > 0) text.append(buf, n);
-  close(err);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130) << text;
-  // The interrupted file has a valid trailer; the second never started and left nothing.
-  EXPECT_EQ(Outputs(), std::vector<std::string>{"long_(new).mp4"});
-  const auto partial = test::FFprobe(dir_.File("out/long_(new).mp4"));
-  ASSERT_TRUE(partial.Ok);
-  EXPECT_GT(partial.Duration, 0.0);
-  EXPECT_LT(partial.Duration, 120.0);
-  // The encoder's look-ahead (libx264 holds dozens of pictures) was drained: picture and sound
-  // of the partial file end together.
-  const test::ProbeStream* video = partial.First("video");
-  const test::ProbeStream* audio = partial.First("audio");
-  ASSERT_TRUE(video && audio);
-  EXPECT_NEAR(video->Duration, audio->Duration, 0.5);
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "--keep-partial" : "default");
+    fs::remove_all(dir_.File("out"));
+    std::vector<std::string> args = {kConvert, "--settings", dir_.File("s.ini"), "--output-dir", dir_.File("out"),
+                                     "--format", "2102", source, test::Fixture("clip.mp4")};
+    if (keep) args.insert(args.begin() + 1, "--keep-partial");
+    int err = -1;
+    const pid_t pid = Spawn(args, err);
+    ASSERT_GT(pid, 0);
+    // Wait for the first progress line, then interrupt as Ctrl-C does.
+    std::string text;
+    char buf[256];
+    ssize_t n;
+    while (text.find("[1/2]") == std::string::npos && (n = read(err, buf, sizeof buf)) > 0) text.append(buf, n);
+    ASSERT_NE(text.find("[1/2]"), std::string::npos) << text;
+    kill(pid, SIGINT);
+    while ((n = read(err, buf, sizeof buf)) > 0) text.append(buf, n);
+    close(err);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130) << text;
+    if (!keep) {
+      EXPECT_TRUE(Outputs().empty());
+      continue;
+    }
+    EXPECT_EQ(Outputs(), std::vector<std::string>{"long_(new)_(incomplete).mp4"});
+    const auto partial = test::FFprobe(dir_.File("out/long_(new)_(incomplete).mp4"));
+    ASSERT_TRUE(partial.Ok);
+    EXPECT_GT(partial.Duration, 0.0);
+    EXPECT_LT(partial.Duration, 120.0);
+    // The encoder's look-ahead (libx264 holds dozens of pictures) was drained: picture and
+    // sound of the partial file end together.
+    const test::ProbeStream* video = partial.First("video");
+    const test::ProbeStream* audio = partial.First("audio");
+    ASSERT_TRUE(video && audio);
+    EXPECT_NEAR(video->Duration, audio->Duration, 0.5);
+  }
+}
+
+// A source cut off at a third converts what it has; the summary line and --json's message say
+// where it ends, and the exit status counts it converted.
+TEST_F(CliTest, ASourceThatEndsEarlyIsConvertedAndSaidSo) {
+  const std::string whole = dir_.File("whole.mp4"), cut = dir_.File("cut.mp4");
+  ASSERT_EQ(RunCommand("ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=9 "
+                       "-f lavfi -i sine=duration=9 -c:v mpeg4 -c:a aac -movflags +faststart -y " +
+                       ShellQuote(whole)),
+            0);
+  fs::copy_file(whole, cut);
+  fs::resize_file(cut, fs::file_size(whole) / 3);
+  std::string out;
+  EXPECT_EQ(RunCommand(Command("--format 2 " + ShellQuote(cut) + " 2>/dev/null"), &out), 0) << out;
+  EXPECT_NE(out.find("OK      " + cut + " -> "), std::string::npos) << out;
+  EXPECT_NE(out.find("(The source ends early at 0:00:0"), std::string::npos) << out;
+  EXPECT_NE(out.find(" of 0:00:09.)"), std::string::npos) << out;
+  fs::remove_all(dir_.File("out"));
+  EXPECT_EQ(RunCommand(Command("--json --format 2 " + ShellQuote(cut) + " " + ShellQuote(whole) + " 2>/dev/null"),
+                       &out),
+            0);
+  std::vector<std::string> ends;
+  for (size_t at = out.find("\"event\":\"end\""); at != std::string::npos; at = out.find("\"event\":\"end\"", at + 1))
+    ends.push_back(out.substr(out.rfind('{', at), out.find('}', at) - out.rfind('{', at) + 1));
+  ASSERT_EQ(ends.size(), 2u) << out;
+  EXPECT_NE(ends[0].find("\"message\":\"The source ends early at 0:00:0"), std::string::npos) << ends[0];
+  EXPECT_NE(ends[0].find("\"result\":\"converted\""), std::string::npos) << ends[0];
+  EXPECT_NE(ends[1].find("\"message\":\"\""), std::string::npos) << ends[1];  // a whole file: no word
 }
 
 }  // namespace

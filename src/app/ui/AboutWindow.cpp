@@ -41,7 +41,7 @@ void TLinkLabel::leaveEvent(QEvent* event) {
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-    platform::TShell::Open(Target_);
+    platform::TShell::OpenOrShow(Target_);
     event->accept();
   }
 }

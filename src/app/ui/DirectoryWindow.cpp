@@ -16,6 +16,9 @@ TfmDirectory::TfmDirectory(std::string appTitle, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   lblPrompt = new QLabel("Please select an output directory:", this);
   tvFolders = new QTreeView(this);
+  // A list view takes its spoken name from its accessible name only, not from its label.
+  lblPrompt->setBuddy(tvFolders);
+  tvFolders->setAccessibleName(lblPrompt->text());
   tvFolders->setModel(&Model_);
   tvFolders->setHeaderHidden(true);
   for (int c = 1; c < Model_.columnCount(); ++c) tvFolders->hideColumn(c);

@@ -1,5 +1,7 @@
 #include "app/ui/FileListModel.h"
 
+#include <QColor>
+
 namespace zanto::app {
 
 TFileListModel::TFileListModel(TFileList& list, QObject* parent)
@@ -17,11 +19,28 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= List_.Count()) return {};
   const TFileRow& row = List_.Row(index.row());
   const int column = index.column();
+  const bool ended = row.Outcome != TRowOutcome::None;
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
       return QString::fromStdString(column == 0 ? row.Caption
                                                 : row.SubItems[static_cast<size_t>(column - 1)]);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+      // How the last conversion ended, with its reason, wherever the row is pointed at.
+      if (ended && (column == kFileColumnCount - 1 || role == Qt::ToolTipRole)) {
+        std::string text = OutcomeName(row.Outcome);
+        if (!row.OutcomeMessage.empty()) text += ": " + row.OutcomeMessage;
+        return QString::fromStdString(text);
+      }
+      if (role == Qt::AccessibleDescriptionRole) return {};
+      return QString::fromStdString(column == 0 ? row.Caption
+                                                : row.SubItems[static_cast<size_t>(column - 1)]);
+    case Qt::ForegroundRole:
+      // The words say it; the colour only helps the eye.
+      if (column == kFileColumnCount - 1 && (row.Outcome == TRowOutcome::Failed || row.Outcome == TRowOutcome::Stopped))
+        return QColor(0xB0, 0x00, 0x00);
+      if (column == kFileColumnCount - 1 && row.Outcome == TRowOutcome::Short) return QColor(0x99, 0x5C, 0x00);
+      return {};
     case Qt::CheckStateRole:
       if (column == 0) return row.Checked ? Qt::Checked : Qt::Unchecked;
       return {};

@@ -65,7 +65,8 @@ void TFileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
                                                      Qt::ElideRight, label.width());
   const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-  painter->setPen(option.palette.color(QPalette::Text));
+  const QVariant foreground = index.data(Qt::ForegroundRole);
+  painter->setPen(foreground.canConvert<QColor>() ? foreground.value<QColor>() : option.palette.color(QPalette::Text));
   painter->setFont(option.font);
   painter->drawText(label, static_cast<int>((align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
                                             Qt::TextSingleLine),
@@ -95,6 +96,7 @@ bool TFileListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 
 TFileListView::TFileListView(QWidget* parent) : QTreeView(parent) {
   setItemDelegate(new TFileListDelegate(this));
+  setAccessibleName("File list");
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);

@@ -6,6 +6,8 @@
 #include <QMenuBar>
 
 #include "app/AddFiles.h"
+#include "app/DestinationName.h"
+#include "app/ui/BatchReportWindow.h"
 #include "app/ui/AboutWindow.h"
 #include "app/ui/EditCommands.h"
 #include "app/ui/FileListModel.h"
@@ -17,6 +19,7 @@
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/ParameterGroups.h"
 #include "formats/ui/SettingsWindow.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 
@@ -86,11 +89,11 @@ void TfrmMain::BuildMenus() {
   mnuHelp = menuBar()->addMenu("&Help");
   const TGlobalObject& g = Shell_.Global();
   connect(mnuHelp->addAction("&Help"), &QAction::triggered, this,
-          [&g] { platform::TShell::Open(g.HelpURL); });
+          [&g] { platform::TShell::OpenOrShow(g.HelpURL); });
   connect(mnuHelp->addAction("&Web Site"), &QAction::triggered, this,
-          [&g] { platform::TShell::Open(g.HomeURL); });
+          [&g] { platform::TShell::OpenOrShow(g.HomeURL); });
   connect(mnuHelp->addAction("&Support and Contact"), &QAction::triggered, this,
-          [] { platform::TShell::Open(kVendorSite); });
+          [] { platform::TShell::OpenOrShow(kVendorSite); });
   mnuHelp->addAction(actAbout);
 }
 
@@ -146,12 +149,17 @@ void TfrmMain::AddFiles(const QStringList& paths) {
   std::vector<std::string> files;
   for (const QString& p : paths) files.push_back(p.toStdString());
   const bool wasEmpty = List_.Count() == 0;
-  if (AddFilesToList(Engine_, List_, Shell_.Settings(), Store_, files) == 0) return;
-  // The first row of an empty list sets the columns up again.
-  if (wasEmpty) lvFiles->SetUpColumns();
-  FilesChanged(true);
-  // Play on an empty list asked for these files: the first one plays now.
-  Preview->FilesAdded();
+  const TAddResult added = AddFilesToList(Engine_, List_, Shell_.Settings(), Store_, files);
+  if (added.Added > 0) {
+    // The first row of an empty list sets the columns up again.
+    if (wasEmpty) lvFiles->SetUpColumns();
+    FilesChanged(true);
+    // Play on an empty list asked for these files: the first one plays now.
+    Preview->FilesAdded();
+  }
+  if (!added.LeftOut.empty())
+    platform::TMessageBox::Show(LeftOutMessage(added.LeftOut), "Warning",
+                                platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void TfrmMain::OpenFiles(const QStringList& paths) {
@@ -170,6 +178,7 @@ void TfrmMain::btnRemoveClick() {
   // Only one playback runs, and never of a file that has left the list.
   Preview->StopPreview();
   if (!List_.RemoveSelected()) return;
+  ShowDestinations(true);
   FilesChanged(true);
 }
 
@@ -185,7 +194,29 @@ void TfrmMain::btnStartClick() {
   // A size typed into Frame Size is checked and stored before any option is built from it.
   Panel_.cmbVideoSizeExit();
   Panel->ShowControls();
+  BatchLog_->clear();
   Batch_->Start();
+  // Returns once the batch has ended (or when it could not start): rows that failed, were
+  // stopped or whose source ends early are summed up.
+  Model_->RowsChanged(0, List_.Count() - 1);
+  ShowBatchReport();
+}
+
+void TfrmMain::ShowBatchReport() {
+  const std::vector<TTaskResult> problems = Batch_->Problems();
+  if (problems.empty()) return;
+  int converted = 0;
+  for (const TTaskResult& r : Batch_->Results()) converted += r.Outcome == TRowOutcome::Converted;
+  if (!frmBatchReport) frmBatchReport = new TfrmBatchReport(this);
+  frmBatchReport->ShowReport(problems, converted, *BatchLog_);
+  // Window-modal without a loop of its own: the start returns at once.
+  frmBatchReport->open();
+}
+
+void TfrmMain::ShowDestinations(bool keepWritten) {
+  ShowPlannedDestinations(List_, Shell_.Settings().OutPutDir(), Store_.FileExt(Shell_.Settings().FormatCode()),
+                          keepWritten);
+  Model_->RowsChanged(0, List_.Count() - 1);
 }
 
 void TfrmMain::btnSettingsClick() {

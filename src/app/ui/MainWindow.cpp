@@ -25,6 +25,7 @@
 #include "app/ui/SkinPalette.h"
 #include "app/ui/WaterMarkCommand.h"
 #include "formats/CatalogueTables.h"
+#include "media/MediaLogger.h"
 #include "platform/Paths.h"
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/ParameterGroups.h"
@@ -50,6 +51,19 @@ TfrmMain::TfrmMain()
     : Store_(Shell_.Global().SettingsFileName, Shell_.Global().FormatFileName) {
   Store_.SetInitialChoices(platform::ProgramFolder() + kDefaultSettingsFile);
   Batch_ = std::make_unique<TBatchDriver>(Engine_, List_, Shell_.Settings(), Store_);
+  // A file that cannot be converted fails alone: the others convert, and the batch's summary
+  // names it with its reason.
+  TBatchDriver::TOptions batchOptions;
+  batchOptions.SkipUnreadableRows = true;
+  Batch_->SetOptions(batchOptions);
+  // The batch's log, for its summary: what the libraries and the engine say, progress lines
+  // left out.
+  media::GetLogger().SetOnLog([log = std::weak_ptr<std::string>(BatchLog_)](
+                                  const void*, uint64_t, media::TLogLevel level, const std::string& line) {
+    constexpr size_t kMaxLog = 4 << 20;
+    const auto text = log.lock();
+    if (text && level <= media::llInfo && text->size() < kMaxLog) *text += line + "\n";
+  });
   EditDialogs_ = std::make_unique<TEditDialogs>(this);
   FileInfo_ = std::make_unique<TFileInfoCommand>(this);
   QApplication::setApplicationName(QString::fromStdString(Shell_.Global().AppTitle));
@@ -114,6 +128,7 @@ void TfrmMain::SyncBatchButtons() {
 }
 
 TfrmMain::~TfrmMain() {
+  media::GetLogger().SetOnLog(nullptr);
   // A playback is waited for with the event loop running: while every widget still stands.
   delete Preview;
   // The child widgets outlive the list they show (members go before the widget base does):
@@ -150,19 +165,19 @@ QWidget* TfrmMain::BuildToolButtons() {
   btnExit = button(Commands[cmdExit]);
   btnSettings = button(actSettings);
   btnSettings->setVisible(false);
-  const auto hidden = [this, bar, row](const char* text, void (TBatchDriver::*handler)()) {
+  const auto hidden = [this, bar, row](const char* text, std::function<void(TBatchDriver&)> handler) {
     auto* b = new QToolButton(bar);
     b->setText(text);
     b->setVisible(false);
     b->setEnabled(false);
     connect(b, &QToolButton::clicked, this, [this, handler] {
-      ((*Batch_).*handler)();
+      handler(*Batch_);
       SyncBatchButtons();
     });
     row->addWidget(b);
     return b;
   };
-  btnStop = hidden("Stop", &TBatchDriver::Cancel);
+  btnStop = hidden("Stop", [](TBatchDriver& batch) { batch.Cancel(); });
   btnPause = hidden("Pause", &TBatchDriver::Pause);
   btnResume = hidden("Resume", &TBatchDriver::Resume);
   row->addStretch();
@@ -220,10 +235,17 @@ QWidget* TfrmMain::BuildOutputGroup() {
   auto* group = new QGroupBox(this);
   auto* grid = new QGridLayout(group);
   grid->setContentsMargins(8, 6, 8, 6);
-  grid->addWidget(new QLabel("Output Format:", group), 0, 0);
+  auto* formatLabel = new QLabel("Output Format:", group);
+  grid->addWidget(formatLabel, 0, 0);
   grid->addWidget(BuildFormatRow(group), 0, 1, 1, 3);
-  grid->addWidget(new QLabel("Output Directory:", group), 1, 0);
+  // The labels name the boxes beside them for screen readers (the format box lies inside the
+  // chooser, out of its label's reach as a buddy).
+  Chooser->edt1->setAccessibleName(formatLabel->text());
+  cbOutputFormat->setAccessibleName(formatLabel->text());
+  auto* directoryLabel = new QLabel("Output Directory:", group);
+  grid->addWidget(directoryLabel, 1, 0);
   edDirectory = new QLineEdit(group);
+  directoryLabel->setBuddy(edDirectory);
   edDirectory->setObjectName("edDirectory");
   edDirectory->setReadOnly(true);
   btnBrows = new QToolButton(group);
@@ -321,6 +343,8 @@ void TfrmMain::BuildParameterGroups(QWidget* parent) {
 void TfrmMain::LoadFormatIntoPanel() {
   Panel_.LoadFormatIntoPanel();
   Panel->ShowControls();
+  // Another format: other extensions, so other names.
+  ShowDestinations(false);
 }
 
 void TfrmMain::btnDefaultClick() {
@@ -365,6 +389,7 @@ void TfrmMain::FormShow() {
 
 void TfrmMain::edDirectoryChange() {
   Shell_.Settings().SetOutPutDir(edDirectory->text().toStdString());
+  ShowDestinations(false);
 }
 
 void TfrmMain::btnBrowsClick() {
@@ -374,6 +399,7 @@ void TfrmMain::btnBrowsClick() {
   if (AcceptBrowsedFolder(Shell_.Settings(), box, fmDirectory->SelectedDir)) {
     const QSignalBlocker block(edDirectory);
     edDirectory->setText(QString::fromStdString(box));
+    ShowDestinations(false);
   }
 }
 

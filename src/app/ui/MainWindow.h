@@ -39,6 +39,7 @@ class TFileListView;
 class TfrmAbout;
 class TfmDirectory;
 class TfrmProgress;
+class TfrmBatchReport;
 class TfrmPreference;
 class TPreviewGroup;
 class TNewsCheck;
@@ -99,6 +100,7 @@ class TfrmMain : public QMainWindow {
   formats::TfrmSettings* frmSettings = nullptr;
   TfrmProgress* frmProgress = nullptr;
   TfrmPreference* frmPreference = nullptr;
+  TfrmBatchReport* frmBatchReport = nullptr;
 
   formats::TFormatCatalogue& Catalogue() { return Catalogue_; }
   formats::TParameterPanel& ParameterPanel() { return Panel_; }
@@ -176,6 +178,10 @@ class TfrmMain : public QMainWindow {
   void SyncSelection();
   void ShowBatchProgress();
   void SyncBatchButtons();
+  // The batch's summary, when files did not convert whole.
+  void ShowBatchReport();
+  // The Destination File column as Start will name the files (see ShowPlannedDestinations).
+  void ShowDestinations(bool keepWritten);
 
   TMainShell Shell_;
   formats::TFormatStore Store_;
@@ -191,6 +197,9 @@ class TfrmMain : public QMainWindow {
   TFileListModel* Model_ = nullptr;
   QString AddFolder_;
   QStringList WaitingFiles_;  // handed over while the batch ran
+  // What the media libraries and the engine logged since the last Start; shared with the
+  // logger's handler, which may run after the window is gone.
+  std::shared_ptr<std::string> BatchLog_ = std::make_shared<std::string>();
   bool Centred_ = false;
 };
 

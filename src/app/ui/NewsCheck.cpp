@@ -91,7 +91,7 @@ void TNewsCheck::AfterFirstFetch(unsigned run, bool fetched) {
         if (run != Run_) return;
         if (answer == platform::IDYES) {
           // The browser downloads the installer; this program only gets out of its way.
-          platform::TShell::Open(Shell_.Global().DownloadURL);
+          platform::TShell::OpenOrShow(Shell_.Global().DownloadURL);
           Shell_.SetExitWithoutAsking(true);
           const auto close = OnCloseMainWindow;
           Finish();

@@ -43,6 +43,7 @@ TfrmPreference::TfrmPreference(TSettings& settings, const std::string& appTitle,
   lblSnapDirectory = new QLabel("Snapshot folder:", this);
   edtSnapDirectory = new QLineEdit(this);
   edtSnapDirectory->setReadOnly(true);
+  lblSnapDirectory->setBuddy(edtSnapDirectory);
   btnBrows = new QPushButton("&Brows", this);
   btnOpen = new QPushButton("&Open", this);
   auto* folderRow = new QHBoxLayout();
@@ -81,6 +82,9 @@ TfrmPreference::TfrmPreference(TSettings& settings, const std::string& appTitle,
   spedCmp = new TArrowSpinBox(this);
   spedCmp->setRange(kMinJpgQuality, kMaxJpgQuality);
   spedCmp->setToolTip(kJpgQualityHint);
+  // The label names the number box; the bar beside it sets the same quality.
+  lblCmp->setBuddy(spedCmp);
+  trcCmp->setAccessibleName(lblCmp->text());
   lblCmpNote = new QLabel("(The higher the value, the better the image quality.)", this);
   auto* qualityRow = new QHBoxLayout();
   qualityRow->addWidget(trcCmp, 1);

@@ -28,6 +28,8 @@ QToolButton* PictureButton(QWidget* parent, TGlyph glyph, const char* hint) {
   button->setIcon(GlyphIcon(glyph, parent->palette().color(QPalette::ButtonText)));
   button->setIconSize(QSize(kGlyphSize, kGlyphSize));
   button->setToolTip(hint);
+  // A screen reader speaks the hint, not just "button".
+  button->setAccessibleName(hint);
   button->setAutoRaise(true);
   return button;
 }
@@ -98,6 +100,7 @@ void TPreviewGroup::BuildControls() {
   trcPreview->setTickInterval(1);
   trcPreview->setFixedWidth(kPanelWidth);
   trcPreview->installEventFilter(this);
+  trcPreview->setAccessibleName("Position");
 
   imgbtnPlay = PictureButton(this, TGlyph::Play, "play");
   imgbtnPlay->setObjectName("imgbtnPlay");
@@ -123,6 +126,7 @@ void TPreviewGroup::BuildControls() {
   trcVolume = new TJumpSlider(this);
   trcVolume->setObjectName("trcVolume");
   trcVolume->setRange(0, 128);
+  trcVolume->setAccessibleName("Volume");
   trcVolume->installEventFilter(this);
   connect(trcVolume, &QSlider::valueChanged, this, [this](int value) { Player_->SetAudioVolume(value); });
 
@@ -132,6 +136,7 @@ void TPreviewGroup::BuildControls() {
   mmoLog = new QPlainTextEdit(this);
   mmoLog->setObjectName("mmoLog");
   mmoLog->setReadOnly(true);
+  mmoLog->setAccessibleName("Preview log");
   mmoLog->hide();
 
   auto* times = new QHBoxLayout;
@@ -302,7 +307,7 @@ void TPreviewGroup::Snapshot() {
   const std::string folder =
       platform::IncludeTrailingSeparator(platform::MapWindowsPath(Settings_.SnapOutPutDir()));
   SaveSnapshots(Settings_, full, small);
-  platform::TShell::OpenFolder(folder);
+  platform::TShell::OpenOrShow(folder);
 }
 
 void TPreviewGroup::FileOpened(int64_t durationUs, int frameWidth, int frameHeight,

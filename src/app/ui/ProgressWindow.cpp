@@ -9,6 +9,7 @@
 #include "player/PlayTime.h"
 #include "app/Snapshots.h"
 #include "app/ui/Glyphs.h"
+#include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "platform/qt/BitmapImage.h"
 
@@ -85,6 +86,7 @@ TfrmProgress::TfrmProgress(TBatchDriver& batch, TSettings& settings, const TNews
   layout->addWidget(lblAdvert);
 
   imgPreview = new TPicturePane(this);
+  imgPreview->setAccessibleName("Picture being converted");
   layout->addWidget(imgPreview, 0, Qt::AlignHCenter);
 
   auto* grid = new QGridLayout;
@@ -107,6 +109,7 @@ TfrmProgress::TfrmProgress(TBatchDriver& batch, TSettings& settings, const TNews
   progbarFile = new QProgressBar(this);
   progbarFile->setRange(0, 100);
   progbarFile->setTextVisible(true);
+  progbarFile->setAccessibleName("Progress of the file");
   layout->addWidget(progbarFile);
 
   ckShutDown = new QCheckBox("Shut down computer after conversion", this);
@@ -122,6 +125,7 @@ TfrmProgress::TfrmProgress(TBatchDriver& batch, TSettings& settings, const TNews
   btnSnapshot->setIconSize(QSize(kGlyphSize, kGlyphSize));
   btnSnapshot->setAutoRaise(true);
   btnSnapshot->setToolTip("Save snapshot picture");
+  btnSnapshot->setAccessibleName("Save snapshot picture");
   btnPause = new QPushButton("Pause", this);
   btnResume = new QPushButton("Resume", this);
   btnCancel = new QPushButton("Cancel", this);
@@ -214,7 +218,7 @@ void TfrmProgress::AdvertClick() {
   if (AdvertIndex_ < 0 || AdvertIndex_ >= static_cast<int>(News_.Entries.size())) return;
   const std::string& url = News_.Entries[static_cast<size_t>(AdvertIndex_)].Url;
   if (url.find("http") == std::string::npos) return;
-  platform::TShell::Open(url + "?" + AppTitle_ + " " + News_.NewestVersion);
+  platform::TShell::OpenOrShow(url + "?" + AppTitle_ + " " + News_.NewestVersion);
 }
 
 void TfrmProgress::btnSnapshotClick() {
@@ -223,13 +227,38 @@ void TfrmProgress::btnSnapshotClick() {
   SaveSnapshots(Settings_, Batch_.LastPreview(), small);
 }
 
+std::optional<TPartialFiles> TfrmProgress::AskToStop() {
+  platform::TMessageBoxRequest question;
+  question.Caption = AppTitle_;
+  question.Text =
+      "A file is being converted. Stop the conversion?\n\n"
+      "The part converted so far can be deleted, or kept under a name that marks it as "
+      "incomplete (\"name_(new)_(incomplete)\").";
+  question.Flags = platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION;
+  question.ButtonTexts = {"Stop and Delete the Part", "Stop and Keep the Part", "Go On"};
+  switch (platform::TMessageBox::Show(question)) {
+    case platform::IDYES: return TPartialFiles::Delete;
+    case platform::IDNO: return TPartialFiles::KeepMarked;
+    default: return std::nullopt;
+  }
+}
+
 void TfrmProgress::done(int result) {
   if (!Closing_) {
     // The batch's end closes the window too (from inside the wait below): that close only hides.
+    if (Asking_) return;  // closed again while the question is open
+    std::optional<TPartialFiles> partial = TPartialFiles::KeepMarked;
+    if (Batch_.Converting()) {
+      Asking_ = true;
+      partial = AskToStop();
+      Asking_ = false;
+      // Going on keeps the window, unless the batch ended while the question was open.
+      if (!partial && Batch_.Converting()) return;
+    }
     Closing_ = true;
     Timer1->stop();
     tmr1->stop();
-    Batch_.Cancel();
+    Batch_.Cancel(partial.value_or(TPartialFiles::KeepMarked));
     Closing_ = false;
   }
   QDialog::done(result);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -86,7 +87,9 @@ class TfrmProgress : public QDialog {
   // The batch paused or resumed from here: the main window keeps its own buttons in step.
   std::function<void()> OnPauseChanged;
 
-  // Closing cancels the batch (waiting for its tasks) whichever way it is asked for.
+  // Closing cancels the batch (waiting for its tasks) whichever way it is asked for. While a
+  // file is being converted it asks first: stop and delete the part, stop and keep it under a
+  // marked name, or go on.
   void done(int result) override;
 
  protected:
@@ -99,7 +102,11 @@ class TfrmProgress : public QDialog {
   std::string AppTitle_;
   std::mt19937 Random_{std::random_device{}()};
   int AdvertIndex_ = -1;
+  // The stop question: what to do with the part, or nothing to go on converting.
+  std::optional<TPartialFiles> AskToStop();
+
   bool Closing_ = false;
+  bool Asking_ = false;
 };
 
 }  // namespace zanto::app

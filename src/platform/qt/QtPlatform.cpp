@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QUrl>
@@ -28,6 +29,8 @@ QMessageBox::Icon IconOf(unsigned flags) {
 int ShowQtBox(const TMessageBoxRequest& request) {
   QMessageBox box(IconOf(request.Flags), QString::fromStdString(request.Caption),
                   QString::fromStdString(request.Text));
+  if (request.SelectableText)
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   switch (request.Flags & 0x0F) {
     case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
@@ -35,6 +38,13 @@ int ShowQtBox(const TMessageBoxRequest& request) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+  size_t named = 0;
+  for (QMessageBox::StandardButton standard : order) {
+    QAbstractButton* button = box.button(standard);
+    if (!button || named >= request.ButtonTexts.size()) continue;
+    button->setText(QString::fromStdString(request.ButtonTexts[named++]));
   }
   switch (box.exec()) {
     case QMessageBox::Yes: return IDYES;

@@ -28,8 +28,9 @@ TPictureArea LastPictureArea;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QSpinBox* MakeSpin(QWidget* parent, const char* name, const QString& caption, int x, int y) {
-  MakeLabel(parent, caption, x, y + 3, 40);
+  QLabel* label = MakeLabel(parent, caption, x, y + 3, 40);
   auto* spin = new QSpinBox(parent);
+  label->setBuddy(spin);
   spin->setObjectName(name);
   spin->setGeometry(x + 42, y, 60, 22);
   // No bounds of their own: a step below 0 comes back as 0, and the tracker limits the rest.
@@ -100,6 +101,7 @@ void TfrmCrop::BuildControls() {
   trcPreview->setRange(0, 376);
   trcPreview->OnReleased = [this] { BarChanged(); };
   connect(trcPreview, &QSlider::valueChanged, this, [this] { BarChanged(); });
+  trcPreview->setAccessibleName("Position");
 
   MakePlayButtons(this, 8, 318, sbtnPlay, sbtnPause);
   MakeLabel(this, "Time:", 72, 322, 40);
@@ -124,6 +126,7 @@ void TfrmCrop::BuildControls() {
   cmbZoom->setObjectName("cmbZoom");
   cmbZoom->addItems({"Full screen", "Letterbox"});
   cmbZoom->setGeometry(52, 168, 140, 22);
+  lblZoom->setBuddy(cmbZoom);
   cmbZoom->hide();
   pnlPlayer->lower();  // under the page control
 

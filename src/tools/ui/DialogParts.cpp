@@ -26,11 +26,13 @@ void MakePlayButtons(QWidget* parent, int x, int y, QToolButton*& play, QToolBut
   play->setObjectName("sbtnPlay");
   play->setIcon(parent->style()->standardIcon(QStyle::SP_MediaPlay));
   play->setToolTip("play");
+  play->setAccessibleName(play->toolTip());
   play->setGeometry(x, y, 26, 24);
   pause = new QToolButton(parent);
   pause->setObjectName("sbtnPause");
   pause->setIcon(parent->style()->standardIcon(QStyle::SP_MediaPause));
   pause->setToolTip("pause");
+  pause->setAccessibleName(pause->toolTip());
   pause->setGeometry(x + 28, y, 26, 24);
 }
 

@@ -14,7 +14,7 @@ namespace zanto::tools {
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int width);
 QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name, int x, int y,
                         int width = 75);
-// The "play" and "pause" speed buttons side by side at (x, y).
+// The "play" and "pause" speed buttons side by side at (x, y), named by their tool tips.
 void MakePlayButtons(QWidget* parent, int x, int y, QToolButton*& play, QToolButton*& pause);
 
 // The page control on the right of the trim and crop dialogs with its one page; returns the page.

@@ -57,6 +57,7 @@ void TfrmTrim::BuildControls() {
   trcPreview->setTickInterval(1);
   trcPreview->setRange(0, kPreviewWidth);
   trcPreview->OnReleased = [this] { BarReleased(); };
+  trcPreview->setAccessibleName("Position");
 
   MakePlayButtons(this, 8, 324, sbtnPlay, sbtnPause);
   lblPlayTime = MakeLabel(this, "Play Time", 72, 328, 150);
@@ -65,17 +66,20 @@ void TfrmTrim::BuildControls() {
   lblLength->setObjectName("lblLength");
 
   QWidget* page = MakeSinglePage(this, pgcTrim, "pgcTrim", "tabTrim", "Trim");
-  MakeLabel(page, "Set Start Time:", 10, 10, 120);
+  QLabel* startLabel = MakeLabel(page, "Set Start Time:", 10, 10, 120);
   MakeLabel(page, "(HH:MM:SS)", 10, 28, 120);
   edtStartTime = MakeTimeBox(page, "edtStartTime", 10, 48);
+  startLabel->setBuddy(edtStartTime);
   btnStartOk = MakeButton(page, "&Ok", "btnStartOk", 126, 46, 60);
-  MakeLabel(page, "Set End Time:", 10, 82, 120);
+  QLabel* endLabel = MakeLabel(page, "Set End Time:", 10, 82, 120);
   MakeLabel(page, "(HH:MM:SS)", 10, 100, 120);
   edtEndTime = MakeTimeBox(page, "edtEndTime", 10, 120);
+  endLabel->setBuddy(edtEndTime);
   btnEndOk = MakeButton(page, "&Ok", "btnEndOk", 126, 118, 60);
-  MakeLabel(page, "Trim Length:", 10, 154, 120);
+  QLabel* lengthLabel = MakeLabel(page, "Trim Length:", 10, 154, 120);
   MakeLabel(page, "(HH:MM:SS)", 10, 172, 120);
   edtTrimLength = MakeTimeBox(page, "edtTrimLength", 10, 192);
+  lengthLabel->setBuddy(edtTrimLength);
   btnReset = MakeButton(page, "&Reset", "btnReset", 10, 226);
 
   MakeDialogButtons(this, btnOk, btnCancel, btnDefault);

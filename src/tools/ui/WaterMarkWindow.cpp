@@ -43,6 +43,21 @@ QSpinBox* NumberBox(QWidget* parent, int minimum, int maximum) {
   return box;
 }
 
+// The label before a bar names the bar, and the box that shows the bar's value too.
+QLabel* BarLabel(const QString& caption, QWidget* bar, QWidget* valueBox, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setBuddy(bar);
+  valueBox->setAccessibleName(caption);
+  return label;
+}
+
+// A label that names the control beside it.
+QLabel* BuddyLabel(const QString& caption, QWidget* control, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setBuddy(control);
+  return label;
+}
+
 QColor ToQColor(TColorValue color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
 
 // A combo box item's text, or empty when nothing is selected.
@@ -127,30 +142,31 @@ QWidget* TfrmWaterMark::MakeTextPage() {
   suiChkStrikeOut = new QCheckBox("StrikeOut", page);
   edtFont = new QPlainTextEdit(page);
   edtFont->setFixedHeight(86);
+  edtFont->setAccessibleName("Text");
   trcTextHoriz = Bar(page, 0, 100);
   trcTextVert = Bar(page, 0, 100);
   edtTextHoriz = ValueBox(page);
   edtTextVert = ValueBox(page);
   btnClearText = new QPushButton("Clear Text", page);
 
-  grid->addWidget(new QLabel("Font:", page), 0, 0);
+  grid->addWidget(BuddyLabel("Font:", suiFontCmb, page), 0, 0);
   grid->addWidget(suiFontCmb, 0, 1, 1, 3);
-  grid->addWidget(new QLabel("Font Size:", page), 1, 0);
+  grid->addWidget(BuddyLabel("Font Size:", suiFontSizeCmb, page), 1, 0);
   grid->addWidget(suiFontSizeCmb, 1, 1);
-  grid->addWidget(new QLabel("Font Color:", page), 1, 2);
+  grid->addWidget(BuddyLabel("Font Color:", suiColorBoxcmb, page), 1, 2);
   grid->addWidget(suiColorBoxcmb, 1, 3);
   grid->addWidget(new QLabel("Font Style:", page), 2, 0);
   auto* styles = new QHBoxLayout();
   for (QCheckBox* box : {suiChkBold, suiChkItalic, suiChkUnderline, suiChkStrikeOut}) styles->addWidget(box);
   grid->addLayout(styles, 2, 1, 1, 3);
   grid->addWidget(edtFont, 3, 0, 1, 4);
-  grid->addWidget(new QLabel("Horizontal Position:", page), 4, 0);
+  grid->addWidget(BarLabel("Horizontal Position:", trcTextHoriz, edtTextHoriz, page), 4, 0);
   grid->addWidget(trcTextHoriz, 4, 1, 1, 2);
   auto* horiz = new QHBoxLayout();
   horiz->addWidget(edtTextHoriz);
   horiz->addWidget(new QLabel("%", page));
   grid->addLayout(horiz, 4, 3);
-  grid->addWidget(new QLabel("Vertical Position:", page), 5, 0);
+  grid->addWidget(BarLabel("Vertical Position:", trcTextVert, edtTextVert, page), 5, 0);
   grid->addWidget(trcTextVert, 5, 1, 1, 2);
   auto* vert = new QHBoxLayout();
   vert->addWidget(edtTextVert);
@@ -176,7 +192,7 @@ QWidget* TfrmWaterMark::MakeImagePage() {
   rbTransparent2 = new QRadioButton("Transparent style 2", page);
   btnClearImage = new QPushButton("Clear Image", page);
 
-  grid->addWidget(new QLabel("Image:", page), 0, 0);
+  grid->addWidget(BuddyLabel("Image:", edtAddImage, page), 0, 0);
   grid->addWidget(edtAddImage, 0, 1, 1, 2);
   grid->addWidget(btnBrows, 0, 3);
   int row = 1;
@@ -184,7 +200,7 @@ QWidget* TfrmWaterMark::MakeImagePage() {
        {std::tuple{"Horizontal Position:", trcImageHoriz, edtImageHoriz, true},
         std::tuple{"Vertical Position:", trcImageVert, edtImageVert, true},
         std::tuple{"Transparency:", trcImageAlpha, edtImageAlpha, false}}) {
-    grid->addWidget(new QLabel(caption, page), row, 0);
+    grid->addWidget(BarLabel(caption, bar, box, page), row, 0);
     grid->addWidget(bar, row, 1, 1, 2);
     auto* value = new QHBoxLayout();
     value->addWidget(box);
@@ -221,7 +237,7 @@ QWidget* TfrmWaterMark::MakeEffectPage() {
                                    std::tuple{"Contrast:", trcContrast, spedtContrast},
                                    std::tuple{"Saturation:", trcSaturation, spedtSaturation},
                                    std::tuple{"Exposure:", trcExposure, spedtExposure}}) {
-    grid->addWidget(new QLabel(caption, page), row, 0);
+    grid->addWidget(BarLabel(caption, bar, box, page), row, 0);
     grid->addWidget(bar, row, 1);
     grid->addWidget(box, row, 2);
     ++row;
@@ -243,6 +259,7 @@ QWidget* TfrmWaterMark::MakePreviewGroup() {
   MakePlayButtons(grpPreview, 0, 0, btnPlay, btnPause);
   trcPosition = new TPreviewBar(grpPreview);
   trcPosition->setObjectName("trcPosition");
+  trcPosition->setAccessibleName("Position");
   trcPosition->setEnabled(false);
   layout->addWidget(pnlPreview);
   auto* times = new QHBoxLayout();
