@@ -23,7 +23,7 @@ std::string BatchReportSummary(int problems, int converted) {
 TfrmBatchReport::TfrmBatchReport(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Conversion Report");
   setSizeGripEnabled(true);
-  resize(640, 360);
+  resize(780, 360);
   auto* layout = new QVBoxLayout(this);
 
   lblSummary = new QLabel(this);
