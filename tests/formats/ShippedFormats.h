@@ -1,6 +1,7 @@
 #pragma once
 // The shipped format data as the tests see it: every format code the catalogue shows, with its
 // caption, read through the store over the files in data/.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct TShippedFormat {
   std::string Caption;
   std::string CaptionExt;  // "mp4" of "... (*.mp4)"
 };
+
+// How a test's parameter reads in GoogleTest's output: the code and the caption.
+inline void PrintTo(const TShippedFormat& format, std::ostream* out) {
+  *out << format.Code << " " << format.Caption;
+}
 
 // Every row of the merged catalogue, in code order.
 std::vector<TShippedFormat> ShippedFormats();
