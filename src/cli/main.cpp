@@ -148,10 +148,8 @@ class TJsonPrinter {
     const app::TTaskResult& result = results[static_cast<size_t>(task->TaskIndex)];
     if (result.Ended) return;
     cli::TJsonReport report = Report(result, "progress", "converting");
-    if (const auto percent = app::ProgressPercent(task->CurrentDurationUs, task->TotalDurationUs)) {
+    if (const auto percent = app::ProgressPercent(task->CurrentDurationUs, task->TotalDurationUs))
       report.Percent = *percent;
-      LastPercent_[task->TaskIndex] = *percent;
-    }
     report.Fps = task->Fps;
     report.SecondsLeft = task->SecondsLeft.value_or(-1);
     Print(report);
@@ -175,8 +173,8 @@ class TJsonPrinter {
       cli::TJsonReport report = Report(r, "end", converted ? "converted" : r.Failed ? "failed" : "stopped");
       if (converted)
         report.Percent = 100;
-      else if (const auto last = LastPercent_.find(static_cast<int>(i)); last != LastPercent_.end())
-        report.Percent = last->second;
+      else if (r.LastPercent >= 0)
+        report.Percent = r.LastPercent;
       Print(report);
     }
   }
@@ -202,7 +200,6 @@ class TJsonPrinter {
 
   const app::TBatchDriver& Driver_;
   std::vector<bool> Reported_;
-  std::map<int, int> LastPercent_;
 };
 
 // --print-options: each file's options as the batch driver built them, in the order of the

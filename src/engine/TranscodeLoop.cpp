@@ -81,11 +81,7 @@ void TTranscoder::Run() {
     }
     if (Options_.PacketDump) av_pkt_dump_log2(nullptr, AV_LOG_DEBUG, Packet_.get(), Options_.HexDump,
                                               ic->streams[Packet_->stream_index]);
-    const int streamIndex = Packet_->stream_index;
-    if (streamIndex >= 0 && streamIndex < static_cast<int>(ic->nb_streams)) {
-      TInputStream& ist = InputStreams_[FirstStreamOfFile_[fileIndex] + streamIndex];
-      if (!ist.Discard) ProcessPacket(ist, Packet_.get());
-    }
+    ProcessReadPacket(fileIndex);
     av_packet_unref(Packet_.get());
     const int64_t now = av_gettime_relative();
     if (now - LastReportUs_ > ProgressIntervalUs_) {
@@ -188,15 +184,18 @@ void TTranscoder::EndAccompanyingInputs() {
     };
     AVFormatContext* ic = Inputs_[f].Context.get();
     while (!Host_.StopRequested() && behind() && av_read_frame(ic, Packet_.get()) >= 0) {
-      const int streamIndex = Packet_->stream_index;
-      if (streamIndex >= 0 && streamIndex < static_cast<int>(ic->nb_streams)) {
-        TInputStream& ist = InputStreams_[FirstStreamOfFile_[f] + streamIndex];
-        if (!ist.Discard) ProcessPacket(ist, Packet_.get());
-      }
+      ProcessReadPacket(static_cast<int>(f));
       av_packet_unref(Packet_.get());
     }
     av_packet_unref(Packet_.get());
   }
+}
+
+void TTranscoder::ProcessReadPacket(int fileIndex) {
+  const int streamIndex = Packet_->stream_index;
+  if (streamIndex < 0 || streamIndex >= static_cast<int>(Inputs_[fileIndex].Context->nb_streams)) return;
+  TInputStream& ist = InputStreams_[FirstStreamOfFile_[fileIndex] + streamIndex];
+  if (!ist.Discard) ProcessPacket(ist, Packet_.get());
 }
 
 void TTranscoder::ProcessPacket(TInputStream& ist, AVPacket* packet) {

@@ -104,6 +104,8 @@ class TTranscoder {
   // Join mode: the current input ended; the next one continues where the outputs are.
   bool AdvanceJoinedInput();
   void MapJoinedInputs();
+  // The packet just read from the file into Packet_, to the input stream it belongs to.
+  void ProcessReadPacket(int fileIndex);
   void ProcessPacket(TInputStream& ist, AVPacket* packet);
   void ProcessFrame(TInputStream& ist, AVFrame* frame);
   // The reading side of a decoded frame: its time on the input's clock and the "ss"/"t" checks.
