@@ -54,6 +54,11 @@ class TCustomFFmpeg : public IOptionActions, public ITranscodeHost {
   // Adds an endless silent input (raw PCM at the option state's rate and channels) that
   // accompanies the others. Raises FFmpegException when the library cannot open it.
   void OpenSilenceInput();
+  // A subtitle file read beside the source ("subtitle_file").
+  void OpenSubtitleFileInput(const std::string& fileName);
+  // Adds the chain that draws the subtitles (a track of the first input, or a file) to a video
+  // request's filters ("burn_subtitles", "burn_subtitles_file").
+  void BurnSubtitlesInto(TStreamRequest& video, int track, const std::string& file);
   bool OpenOutputFile(const std::string& fileName, bool join) override;
   void NewVideoStream() override;
   void NewAudioStream() override;

@@ -263,4 +263,27 @@ void TCustomFFmpeg::OpenSilenceInput() {
   Inputs_.push_back(std::move(file));
 }
 
+void TCustomFFmpeg::OpenSubtitleFileInput(const std::string& fileName) {
+  const std::string libraryName = platform::ToLibraryName(fileName);
+  AVFormatContext* raw = nullptr;
+  int ret = avformat_open_input(&raw, libraryName.c_str(), nullptr, nullptr);
+  if (ret < 0) throw FFmpegException(media::ErrorMessage(fileName, ret));
+  media::InputFormatPtr context(raw);
+  {
+    std::lock_guard lock(media::CodecLock());
+    ret = avformat_find_stream_info(context.get(), nullptr);
+  }
+  if (ret < 0) throw FFmpegException(media::ErrorMessage(fileName, ret));
+  bool subtitles = false;
+  for (unsigned i = 0; i < context->nb_streams; ++i)
+    subtitles |= context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE;
+  if (!subtitles) throw FFmpegException(fileName + ": the file holds no subtitles");
+  TInputFile file;
+  file.FileName = fileName;
+  file.LibraryName = libraryName;
+  file.Context = std::move(context);
+  file.ForcedDecoders.assign(file.Context->nb_streams, nullptr);
+  Inputs_.push_back(std::move(file));
+}
+
 }  // namespace zanto::engine

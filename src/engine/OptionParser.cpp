@@ -35,6 +35,16 @@ void DoNothing(const TOptionCall& c) { c.Actions.Log(media::llInfo, "Do nothing:
 
 int Int(const TOptionCall& c) { return ParseInteger(c.Value); }
 bool Switch(const TOptionCall& c) { return ParseSwitch(c.Value); }
+
+// A track of the inputs counted from 0 (at most six digits), or "all" where allowed.
+std::string TrackChoice(const TOptionCall& c, bool allowAll = true) {
+  const bool number = !c.Value.empty() && c.Value.size() <= 6 &&
+                      c.Value.find_first_not_of("0123456789") == std::string::npos;
+  if (!number && !(allowAll && c.Value == "all"))
+    throw FFmpegException::Format("Invalid value \"%s\" for option \"%s\": a track number%s", c.Value.c_str(),
+                                  c.Name.c_str(), allowAll ? " or \"all\"" : "");
+  return c.Value;
+}
 // Single-precision settings: a number beyond its range is no valid value for them either.
 float Decimal(const TOptionCall& c) {
   const double value = ParseDecimal(c.Value);
@@ -334,6 +344,12 @@ const std::vector<TOptionEntry>& OptionTable() {
       {"ac", [](const TOptionCall& c) { if (const int v = Int(c); v > 0) c.State.AudioChannels = v; }},
       {"an", [](const TOptionCall& c) { c.State.AudioDisable = Switch(c); }},
       {"silent_audio", [](const TOptionCall& c) { c.State.SilentAudio = Switch(c); }},
+      {"audio_track", [](const TOptionCall& c) { c.State.AudioTrack = TrackChoice(c); }},
+      {"keep_cover", [](const TOptionCall& c) { c.State.KeepCover = Switch(c); }},
+      {"subtitle_track", [](const TOptionCall& c) { c.State.SubtitleTrack = TrackChoice(c); }},
+      {"subtitle_file", [](const TOptionCall& c) { c.State.SubtitleFile = c.Value; }},
+      {"burn_subtitles", [](const TOptionCall& c) { c.State.BurnSubtitles = std::stoi(TrackChoice(c, false)); }},
+      {"burn_subtitles_file", [](const TOptionCall& c) { c.State.BurnSubtitlesFile = c.Value; }},
       {"acodec", [](const TOptionCall& c) { SetCodecName(c, AVMEDIA_TYPE_AUDIO); }},
       {"atag", [](const TOptionCall& c) { SetTag(c, c.State.AudioCodecTag, "audio"); }},
       {"vol", [](const TOptionCall& c) { c.State.AudioVolume = Int(c); }},

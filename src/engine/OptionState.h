@@ -113,6 +113,13 @@ struct TOptionValues {
   // "silent_audio": output open. An output that asks for sound gets a silent track beside the
   // pictures when no input has sound (a container that holds no pictures without sound).
   bool SilentAudio = false;
+  // "audio_track": output open. Which sound of the first input the output's sound stream takes:
+  // its N-th audio stream counted from 0, or "all" for one output stream per audio stream.
+  // Empty: the stream marked as the default, else the first.
+  std::string AudioTrack;
+  // "keep_cover": output open. The first input's cover picture goes into the output in the form
+  // its container keeps one (and nowhere when it keeps none).
+  bool KeepCover = false;
   float AudioDriftThresholdS = 0.1f;  // "adrift_threshold": audio output
 
   // --- subtitles ---
@@ -121,6 +128,16 @@ struct TOptionValues {
   bool SubtitleStreamCopy = false; // "scodec"=copy
   std::string SubtitleLanguage;    // "slang"
   uint32_t SubtitleCodecTag = 0;   // "stag"
+  // "subtitle_track": output open. The N-th subtitle stream of the inputs (counted from 0), or
+  // "all": every one the output's subtitle codec can carry. Empty: the one marked as the
+  // default, else the first.
+  std::string SubtitleTrack;
+  // "subtitle_file": output open. A subtitle file read beside the source as one more input.
+  std::string SubtitleFile;
+  // "burn_subtitles" / "burn_subtitles_file": output open. Text subtitles drawn into the
+  // pictures (with libass): the N-th subtitle stream of the first input, or a subtitle file.
+  int BurnSubtitles = -1;
+  std::string BurnSubtitlesFile;
 
   // --- frame limits, indexed by AVMediaType: video, audio, data, subtitle ---
   std::array<int, 4> MaxFrames{INT_MAX, INT_MAX, INT_MAX, INT_MAX};  // "vframes", "aframes", "dframes"

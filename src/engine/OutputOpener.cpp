@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/CodecAliases.h"
 #include "engine/FFmpegException.h"
 #include "engine/FFmpegTask.h"
+#include "engine/SubtitleBurn.h"
 #include "media/MediaUtils.h"
 #include "platform/Paths.h"
 
@@ -30,6 +33,69 @@ int WriteProblem(const std::string& libraryName) {
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, ec)) return AVERROR(ENOENT);
   return access(folder.c_str(), W_OK) == 0 ? 0 : AVERROR(errno);
+}
+
+// The sound the output's audio request takes: the N-th audio stream of the first input, or, for
+// "all", one output stream for each of them, alike but for their source.
+void ApplyAudioTrackChoice(const std::string& choice, const AVFormatContext* first, TOutputFile& file) {
+  if (choice.empty() || file.Streams.empty()) return;
+  TStreamRequest& request = file.Streams.back();
+  if (choice != "all") {
+    request.SourceTrack = static_cast<int>(std::min(std::strtol(choice.c_str(), nullptr, 10), 1L << 20));
+    return;
+  }
+  int tracks = 0;
+  for (unsigned i = 0; first && i < first->nb_streams; ++i)
+    tracks += first->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+  const TStreamRequest model = request;
+  request.SourceTrack = 0;
+  for (int t = 1; t < tracks; ++t) {
+    TStreamRequest another = model;
+    another.SourceTrack = t;
+    file.Streams.push_back(std::move(another));
+  }
+}
+
+// Whether a subtitle request can carry a stream: a copy where the container takes its codec, an
+// encoder of text from text and of pictures from pictures.
+bool CarriesSubtitle(const TStreamRequest& request, const AVOutputFormat* format, const AVStream* stream) {
+  const AVCodecID codec = stream->codecpar->codec_id;
+  if (request.Copy) return avformat_query_codec(format, codec, FF_COMPLIANCE_NORMAL) != 0;
+  const auto props = [](AVCodecID id) {
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
+    return descriptor ? descriptor->props & (AV_CODEC_PROP_TEXT_SUB | AV_CODEC_PROP_BITMAP_SUB) : 0;
+  };
+  return request.Encoder && props(request.Encoder->id) != 0 && props(request.Encoder->id) == props(codec);
+}
+
+// The subtitles the output's subtitle request takes: the N-th subtitle stream of the inputs, or,
+// for "all", one output stream for each the request can carry (none: the request goes).
+void ApplySubtitleTrackChoice(const std::string& choice, const std::vector<TInputFile>& inputs,
+                              TOutputFile& file, const std::function<void(const std::string&)>& log) {
+  if (choice.empty() || file.Streams.empty()) return;
+  if (choice != "all") {
+    file.Streams.back().SourceTrack = std::stoi(choice);
+    return;
+  }
+  const TStreamRequest model = file.Streams.back();
+  file.Streams.pop_back();
+  int track = 0;
+  for (const TInputFile& input : inputs) {
+    for (unsigned i = 0; i < input.Context->nb_streams; ++i) {
+      const AVStream* st = input.Context->streams[i];
+      if (st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) continue;
+      if (CarriesSubtitle(model, file.Format, st)) {
+        TStreamRequest request = model;
+        request.SourceTrack = track;
+        file.Streams.push_back(std::move(request));
+      } else {
+        log(file.FileName + ": subtitle track " + std::to_string(track + 1) + " (" +
+            avcodec_get_name(st->codecpar->codec_id) + ") cannot go into the " + file.Format->name +
+            " container as asked; it is left out");
+      }
+      ++track;
+    }
+  }
 }
 
 }  // namespace
@@ -65,6 +131,18 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
     if (!format) {
       LastErrorText_ = FFmpegException::Format("Unable to find a suitable output format for '%s'",
                                                fileName.c_str()).what();
+      return false;
+    }
+  }
+
+  // A subtitle file beside the source is one more input, whose subtitles count as the source's.
+  const std::string subtitleFile = join ? std::string() : s.SubtitleFile;
+  s.SubtitleFile.clear();
+  if (!subtitleFile.empty()) {
+    try {
+      OpenSubtitleFileInput(subtitleFile);
+    } catch (const FFmpegException& e) {
+      LastErrorText_ = e.what();
       return false;
     }
   }
@@ -123,6 +201,17 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
                        !s.AudioStreamCopy && !Inputs_.empty() && !join;
   s.SilentAudio = false;
   if (silence) audio = true;
+  // Join mode takes each input's sound in turn, and added silence is no track to choose.
+  const std::string audioTrack = join || silence ? std::string() : s.AudioTrack;
+  s.AudioTrack.clear();
+  const bool keepCover = s.KeepCover;
+  s.KeepCover = false;
+  const std::string subtitleTrack = join ? std::string() : s.SubtitleTrack;
+  s.SubtitleTrack.clear();
+  const int burnTrack = s.BurnSubtitles;
+  const std::string burnFile = s.BurnSubtitlesFile;
+  s.BurnSubtitles = -1;
+  s.BurnSubtitlesFile.clear();
 
   // Source files are never written: an output naming one of the task's inputs is refused
   // before anything could truncate it.
@@ -154,15 +243,32 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
     LastErrorText_ = std::string("new_video_stream fail: ") + e.what();
     return false;
   }
+  if (video && (burnTrack >= 0 || !burnFile.empty())) {
+    try {
+      BurnSubtitlesInto(Outputs_.back().Streams.back(), burnTrack, burnFile);
+    } catch (const FFmpegException& e) {
+      Outputs_.pop_back();
+      LastErrorText_ = e.what();
+      return false;
+    }
+  }
   try {
-    if (audio) NewAudioStream();
+    if (audio) {
+      NewAudioStream();
+      ApplyAudioTrackChoice(audioTrack, Inputs_.empty() ? nullptr : Inputs_.front().Context.get(),
+                            Outputs_.back());
+    }
   } catch (const FFmpegException& e) {
     Outputs_.pop_back();
     LastErrorText_ = std::string("new_audio_stream fail: ") + e.what();
     return false;
   }
   try {
-    if (subtitle) NewSubtitleStream();
+    if (subtitle) {
+      NewSubtitleStream();
+      ApplySubtitleTrackChoice(subtitleTrack, Inputs_, Outputs_.back(),
+                               [this](const std::string& text) { Log(media::llWarning, text); });
+    }
   } catch (const FFmpegException& e) {
     Outputs_.pop_back();
     LastErrorText_ = std::string("new_subtitle_stream fail: ") + e.what();
@@ -181,6 +287,7 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
   TOutputFile& out = Outputs_.back();
   if (s.RecordingTimestampS != 0) out.TimestampUs = s.RecordingTimestampS * 1000000;
   out.Metadata = std::move(s.Metadata);
+  out.KeepCover = keepCover;
   s.Metadata.clear();
   out.GenericSettings = s.Generic.Settings();
   out.MuxDelaySec = s.MuxMaxDelayS;
@@ -195,6 +302,18 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
     TotalDuration_ = sum > 0 ? sum : -1;
   }
   return true;
+}
+
+void TCustomFFmpeg::BurnSubtitlesInto(TStreamRequest& video, int track, const std::string& file) {
+  if (video.Copy) throw FFmpegException("Subtitles cannot be burnt into pictures that are copied");
+  if (Inputs_.empty()) throw FFmpegException("Subtitles cannot be burnt in without an input");
+  const TInputFile& source = Inputs_.front();
+  const std::string chain =
+      file.empty() ? EmbeddedSubtitleBurnChain(*source.Context, source.LibraryName, track)
+                   : SubtitleFileBurnChain(platform::ToLibraryName(file),
+                                           source.Context->start_time != AV_NOPTS_VALUE ? source.Context->start_time : 0);
+  // Drawn last, on the picture as it is encoded: the letters come out sharp at its size.
+  video.VideoFilters = video.VideoFilters.empty() ? chain : video.VideoFilters + "," + chain;
 }
 
 void TCustomFFmpeg::NewVideoStream() {

@@ -68,6 +68,9 @@ struct TStreamRequest {
   int SampleRate = 0, Channels = 0;
   AVSampleFormat SampleFormat = AV_SAMPLE_FMT_NONE;
   int Volume = 256;
+  // The N-th stream of its kind over the inputs (the source, then a subtitle file); -1: the
+  // mapping's own choice.
+  int SourceTrack = -1;
   int AudioSync = 0;
   float AudioQScale = -99999.0f;
   // The generic codec settings made so far, applied to the encoder when it opens.
@@ -81,6 +84,7 @@ struct TOutputFile {
   std::vector<TStreamRequest> Streams;
   std::vector<std::pair<std::string, std::string>> Metadata;
   int64_t TimestampUs = kNoTime;  // recording timestamp ("timestamp")
+  bool KeepCover = false;         // "keep_cover"
   std::vector<TGenericSetting> GenericSettings;
   int PacketSize = 0;
   int MuxRate = 0;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/CarriedTags.h"
 #include "engine/CodecSetup.h"
+#include "engine/CoverArt.h"
 #include "engine/FFmpegException.h"
 #include "engine/OrderedWorker.h"  // the transcoder's destructor ends its worker
 #include "engine/TranscodeHost.h"
@@ -148,9 +150,13 @@ void TTranscoder::MapStreams() {
       }
       ost.Source = source;
       ost.Sync = FirstStreamOfFile_[m.SyncFileIndex] + m.SyncStreamIndex;
+    } else if (ost.Request->SourceTrack >= 0) {
+      ost.Source = ost.Sync = ChosenTrack(ost);
     } else {
-      // The first unused stream of the kind; without one, the last of the kind even if used.
-      int chosen = -1, fallback = -1;
+      // The first unused stream of the kind that is marked as the default (a film's second
+      // sound may be the one meant to be heard), else the first unused one; without one, the
+      // last of the kind even if used.
+      int chosen = -1, marked = -1, fallback = -1;
       for (size_t s = 0; s < InputStreams_.size(); ++s) {
         const TInputStream& ist = InputStreams_[s];
         if (ist.Stream->discard == AVDISCARD_ALL || ist.Stream->codecpar->codec_type != kind) continue;
@@ -158,7 +164,10 @@ void TTranscoder::MapStreams() {
         if (Join_ && ist.FileIndex != 0) continue;  // joined: the first input decides
         fallback = static_cast<int>(s);
         if (ist.Discard && chosen < 0) chosen = static_cast<int>(s);
+        if (ist.Discard && marked < 0 && (ist.Stream->disposition & AV_DISPOSITION_DEFAULT))
+          marked = static_cast<int>(s);
       }
+      if (marked >= 0) chosen = marked;
       if (chosen < 0 && !Join_) chosen = fallback;
       if (chosen < 0) {
         av_dump_format(OutputContexts_[ost.FileIndex].Context.get(), ost.FileIndex,
@@ -172,6 +181,20 @@ void TTranscoder::MapStreams() {
     InputStreams_[ost.Source].Outputs.push_back(static_cast<int>(i));
   }
   if (Join_) MapJoinedInputs();
+}
+
+int TTranscoder::ChosenTrack(const TOutputStream& ost) {
+  // Counted over the inputs in order: the source's own tracks, then a subtitle file's.
+  const int wanted = ost.Request->SourceTrack;
+  int seen = 0;
+  for (size_t s = 0; s < InputStreams_.size(); ++s) {
+    const TInputStream& ist = InputStreams_[s];
+    if (Inputs_[ist.FileIndex].Accompanies || ist.Stream->codecpar->codec_type != ost.Request->Kind) continue;
+    if (seen++ == wanted) return static_cast<int>(s);
+  }
+  MappingReport();
+  throw FFmpegException::Format("The source has no %s track %d (it has %d)",
+                                ost.Request->Kind == AVMEDIA_TYPE_AUDIO ? "audio" : "subtitle", wanted + 1, seen);
 }
 
 void TTranscoder::MapJoinedInputs() {
@@ -201,6 +224,8 @@ void TTranscoder::ConfigureStream(TOutputStream& ost) {
   AVStream* st = ost.Stream;
   AVFormatContext* oc = OutputContexts_[ost.FileIndex].Context.get();
   av_dict_copy(&st->metadata, ist.Stream->metadata, AV_DICT_DONT_OVERWRITE);
+  // A stream encoded anew is not what the source's encoder made.
+  if (!ost.Copy) av_dict_set(&st->metadata, "encoder", nullptr, 0);
   st->disposition = ist.Stream->disposition;
   const AVCodecParameters* inPar = ist.Stream->codecpar;
 
@@ -218,7 +243,7 @@ void TTranscoder::ConfigureStream(TOutputStream& ost) {
     } else if (request.Kind != AVMEDIA_TYPE_SUBTITLE) {
       throw FFmpegException("invalid codec_type of output stream");
     }
-    avcodec_parameters_copy(st->codecpar, inPar);
+    if (avcodec_parameters_copy(st->codecpar, inPar) < 0) throw FFmpegException("Could not copy the stream parameters");
     // Keep the input's tag only where the container agrees on what it means.
     uint32_t tag = request.CodecTag;
     if (!tag) {
@@ -363,7 +388,88 @@ void TTranscoder::OpenDecoders() {
   }
 }
 
+void TTranscoder::CarryMetadata() {
+  for (const TMetadataMap& map : Options_.MetadataMaps) {
+    if (map.OutFile < 0 || map.OutFile >= static_cast<int>(OutputContexts_.size())) {
+      MappingReport();
+      throw FFmpegException::Format("Invalid output file index %d map_meta_data(%d,%d)", map.OutFile,
+                                    map.OutFile, map.InFile);
+    }
+    if (map.InFile < 0 || map.InFile >= static_cast<int>(Inputs_.size())) {
+      MappingReport();
+      throw FFmpegException::Format("Invalid input file index %d map_meta_data(%d,%d)", map.InFile,
+                                    map.OutFile, map.InFile);
+    }
+    AVFormatContext* oc = OutputContexts_[map.OutFile].Context.get();
+    CarryFileTags(Inputs_[map.InFile].Context->metadata, &oc->metadata, oc->oformat);
+  }
+  for (TOutputContext& out : OutputContexts_)
+    if (out.File->KeepCover) AddCover(out);
+}
+
+void TTranscoder::AddCover(TOutputContext& out) {
+  const AVStream* source = nullptr;
+  for (const TInputStream& ist : InputStreams_)
+    if (ist.FileIndex == 0 && media::IsCoverPicture(ist.Stream) && ist.Stream->attached_pic.size > 0) {
+      source = ist.Stream;
+      break;
+    }
+  if (!source) return;
+  AVFormatContext* oc = out.Context.get();
+  const AVCodecID codec = source->codecpar->codec_id;
+  switch (CoverFormOf(oc->oformat, codec)) {
+    case TCoverForm::None:
+      Host_.Log(media::llInfo, out.File->FileName + ": the " + oc->oformat->name +
+                                   " container keeps no cover picture of this kind; it is left out");
+      return;
+    case TCoverForm::VorbisComment:
+      av_dict_set(&oc->metadata, "METADATA_BLOCK_PICTURE", VorbisCoverComment(*source).c_str(), 0);
+      return;
+    case TCoverForm::Attachment: {
+      AVStream* st = avformat_new_stream(oc, nullptr);
+      if (!st) throw FFmpegException("Could not alloc stream");
+      st->codecpar->codec_type = AVMEDIA_TYPE_ATTACHMENT;
+      st->codecpar->codec_id = codec;
+      st->codecpar->extradata =
+          static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(source->attached_pic.size) + AV_INPUT_BUFFER_PADDING_SIZE));
+      if (!st->codecpar->extradata) throw FFmpegException("Could not allocate the cover picture");
+      std::memcpy(st->codecpar->extradata, source->attached_pic.data, static_cast<size_t>(source->attached_pic.size));
+      st->codecpar->extradata_size = source->attached_pic.size;
+      // Players look for the cover under this name.
+      av_dict_set(&st->metadata, "filename", codec == AV_CODEC_ID_PNG ? "cover.png" : "cover.jpg", 0);
+      av_dict_set(&st->metadata, "mimetype", CoverMimeType(codec), 0);
+      return;
+    }
+    case TCoverForm::PictureStream: {
+      AVStream* st = avformat_new_stream(oc, nullptr);
+      if (!st) throw FFmpegException("Could not alloc stream");
+      if (avcodec_parameters_copy(st->codecpar, source->codecpar) < 0)
+        throw FFmpegException("Could not copy the cover picture's parameters");
+      st->codecpar->codec_tag = 0;
+      st->disposition = AV_DISPOSITION_ATTACHED_PIC;
+      st->time_base = {1, 90000};
+      av_dict_copy(&st->metadata, source->metadata, 0);
+      out.Cover = st;
+      out.CoverSource = source;
+      return;
+    }
+  }
+}
+
+void TTranscoder::WriteCover(TOutputContext& out) {
+  if (!out.Cover) return;
+  media::PacketPtr picture(av_packet_clone(&out.CoverSource->attached_pic));
+  if (!picture) throw FFmpegException("Could not allocate the cover picture");
+  picture->stream_index = out.Cover->index;
+  picture->pts = picture->dts = 0;
+  picture->duration = 0;
+  picture->flags |= AV_PKT_FLAG_KEY;
+  const int ret = av_interleaved_write_frame(out.Context.get(), picture.get());
+  if (ret < 0) throw FFmpegException(media::ErrorMessage(out.File->FileName, ret));
+}
+
 void TTranscoder::WriteHeaders() {
+  CarryMetadata();
   // Chapters of every input go into every output.
   for (TOutputContext& out : OutputContexts_) {
     AVFormatContext* oc = out.Context.get();
@@ -420,6 +526,7 @@ void TTranscoder::WriteHeaders() {
       throw FFmpegException(text);
     }
     out.HeaderWritten = true;
+    WriteCover(out);
   }
 }
 

@@ -65,6 +65,9 @@ struct TOutputContext {
   TOutputFile* File = nullptr;
   media::OutputFormatPtr Context;
   bool HeaderWritten = false;
+  // The cover picture's stream, written once after the header from the source's picture.
+  AVStream* Cover = nullptr;
+  const AVStream* CoverSource = nullptr;
   bool Complete = false;  // the trailer and every byte before it reached the file
 };
 
@@ -96,6 +99,12 @@ class TTranscoder {
   // The decoders' threads: "threads" when given, else from the cores this run may use.
   int DecoderThreadCount() const;
   void WriteHeaders();
+  // The metadata maps' file tags and the cover pictures asked for.
+  void CarryMetadata();
+  void AddCover(TOutputContext& out);
+  void WriteCover(TOutputContext& out);
+  // The input stream of the audio track the output stream asks for.
+  int ChosenTrack(const TOutputStream& ost);
   void MappingReport();
   [[noreturn]] void FailAfterReport(const std::string& text, bool logError);
 
