@@ -12,6 +12,7 @@
 #include "app/DestinationName.h"
 #include "app/OutputFolder.h"
 #include "app/RowEdits.h"
+#include "app/SubtitleFiles.h"
 #include "engine/FFmpegException.h"
 #include "formats/CatalogueTables.h"
 #include "formats/OptionBuilder.h"
@@ -67,6 +68,26 @@ formats::TSourceVideo SourceOf(media::TMediaProbe& probe) {
     }
   }
   source.CoverOnly = covers > 0 && source.VideoStreamCount == 0;
+  if (const AVFormatContext* context = probe.FormatContext()) {
+    bool defaultMarked = false;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+      const AVStream* st = context->streams[i];
+      const AVDictionaryEntry* language = av_dict_get(st->metadata, "language", nullptr, 0);
+      if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+        source.AudioLanguages.push_back(language ? language->value : "");
+      if (st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) continue;
+      // The engine takes the track marked as the default, else the first.
+      if (!defaultMarked && (st->disposition & AV_DISPOSITION_DEFAULT)) {
+        defaultMarked = true;
+        source.DefaultSubtitle = source.SubtitleCodecs.size();
+      }
+      source.SubtitleCodecs.push_back(avcodec_get_name(st->codecpar->codec_id));
+    }
+  }
+  const TSubtitleFile beside = SubtitleFileBeside(probe.FileName());
+  source.SubtitleFile = beside.Path;
+  source.SubtitleFileCodec = beside.Codec;
+  source.SubtitleFileLanguage = beside.Language;
   return source;
 }
 
@@ -290,6 +311,8 @@ void TBatchDriver::AddRowTask(int row, std::set<std::string>& taken) {
   edits.CropLeft = record.CropLeft;
   edits.CropBottom = record.CropBottom;
   edits.CropRight = record.CropRight;
+  edits.AudioTrack = Options_.AudioTrackOverride.value_or(record.AudioTrack);
+  edits.Subtitles = Options_.SubtitlesOverride.value_or(record.Subtitles);
   const formats::TSourceVideo source = SourceOf(probe);
   const std::string cannotHold = formats::CannotHoldReason(Store_, code, source);
   if (!cannotHold.empty()) throw engine::FFmpegException(cannotHold);
@@ -443,6 +466,11 @@ void TBatchDriver::RecordOutcome(TTaskResult& result, const engine::TTerminateIn
   row.SubItems[colProgress] = OutcomeCellText(result.Outcome);
   // The column shows the file written, which the names of the next start pass over.
   const bool wrote = result.Outcome == TRowOutcome::Converted || result.Outcome == TRowOutcome::Short;
+  if (wrote && Settings_.KeepSourceDate()) {
+    std::error_code ec;
+    const auto sourceTime = std::filesystem::last_write_time(result.Source, ec);
+    if (!ec) std::filesystem::last_write_time(result.Destination, sourceTime, ec);
+  }
   row.WrittenFile = wrote ? result.Destination : result.PartKeptAs;
   if (!row.WrittenFile.empty())
     row.SubItems[colDestination] = std::filesystem::path(row.WrittenFile).filename().string();

@@ -102,6 +102,9 @@ class TBatchDriver {
     // Replaces the format's zoom mode for every row (after the format's own is copied).
     std::optional<std::string> ZoomOverride;
     std::optional<int> FormatCodeOverride;
+    // Replace every row's choice of sound track and of keeping subtitles.
+    std::optional<std::string> AudioTrackOverride;
+    std::optional<std::string> SubtitlesOverride;
     // Writes into this folder instead of the settings' output folder (created when missing).
     std::optional<std::string> OutputDirOverride;
     // Builds every row's task and reports its options through OnTaskOptions, then removes the

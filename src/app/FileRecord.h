@@ -16,6 +16,10 @@ struct TlvFilesRecord {
   int CropTop = 0, CropLeft = 0, CropBottom = 0, CropRight = 0;  // source pixels, even
   int CropTopShown = 0, CropLeftShown = 0, CropBottomShown = 0, CropRightShown = 0;
   tools::TRenderValues Render;  // text and picture watermark, effects
+  // The sound track kept: empty for the source's default, "all", a number from 1 or a language.
+  std::string AudioTrack;
+  // The subtitles: "keep", "none", "burn" (the default track) or "burn:N" (track N from 1).
+  std::string Subtitles = "keep";
   int TextHorzPercent = 0, TextVertPercent = 0;
   int ImageHorzPercent = 0, ImageVertPercent = 0;
 

@@ -22,6 +22,7 @@ void TPreferenceModel::Load(const TSettings& settings) {
   Quality_ = std::clamp(settings.JpgCmp(), kMinJpgQuality, kMaxJpgQuality);
   ChoosePriority(settings.Priority());
   Simultaneous_ = settings.Simultaneous();
+  KeepSourceDate_ = settings.KeepSourceDate();
 }
 
 void TPreferenceModel::FullSizeClick(bool checked) { FullSize_ = checked || !SmallSize_; }
@@ -57,6 +58,7 @@ void TPreferenceModel::Default() {
   QualityEnabled_ = false;
   Priority_ = kNormalPriority;
   Simultaneous_ = 1;
+  KeepSourceDate_ = false;
   Quality_ = kDefaultPreferenceQuality;
 }
 
@@ -71,6 +73,7 @@ void TPreferenceModel::Ok(TSettings& settings) const {
   settings.SetJpgCmp(Quality_);
   settings.SetPriority(Priority_);
   settings.SetSimultaneous(Simultaneous_);
+  settings.SetKeepSourceDate(KeepSourceDate_);
 }
 
 bool TPreferenceModel::AcceptBrowsedFolder(TSettings& settings, const std::string& selectedDir) {

@@ -35,6 +35,8 @@ class TPreferenceModel {
   int Quality() const { return Quality_; }
   int Priority() const { return Priority_; }
   int Simultaneous() const { return Simultaneous_; }
+  bool KeepSourceDate() const { return KeepSourceDate_; }
+  void ChooseKeepSourceDate(bool on) { KeepSourceDate_ = on; }
 
   // A click has just set a switch to `checked`. At least one size and one format stay chosen:
   // unchecking one while its partner is unchecked checks it again. A click on JPG enables the
@@ -54,13 +56,13 @@ class TPreferenceModel {
   void ChooseSimultaneous(int count);
 
   // "&Default": the default folder, BMP and full size only, normal priority, quality 20, one
-  // conversion at a time.
+  // conversion at a time, converted files dated now.
   // Writes nothing.
   void Default();
 
   // "&Ok": writes the folder (the default folder when the box is empty), the four switches as
-  // 1 or 0, the quality when it is above 0, the chosen priority index and the number of
-  // simultaneous conversions.
+  // 1 or 0, the quality when it is above 0, the chosen priority index, the number of
+  // simultaneous conversions and whether converted files take their source's date.
   void Ok(TSettings& settings) const;
 
   // "&Brows" came back with selectedDir: a folder that is not empty and differs from the box
@@ -84,6 +86,7 @@ class TPreferenceModel {
   int Quality_ = kMinJpgQuality;
   int Priority_ = kNoPriority;
   int Simultaneous_ = 1;
+  bool KeepSourceDate_ = false;
 };
 
 }  // namespace zanto::app

@@ -59,4 +59,7 @@ void TSettings::SetSimultaneous(int count) {
   Ini_.WriteInteger(kSettingsSection, "simultaneous", std::clamp(count, 1, MaxSimultaneous()));
 }
 
+bool TSettings::KeepSourceDate() const { return Ini_.ReadInteger(kSettingsSection, "sourcedate", 0) == 1; }
+void TSettings::SetKeepSourceDate(bool on) { Ini_.WriteInteger(kSettingsSection, "sourcedate", on ? 1 : 0); }
+
 }  // namespace zanto::app

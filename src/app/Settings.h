@@ -46,6 +46,10 @@ class TSettings {
   // How many files convert at once: 1 by default, kept within 1..MaxSimultaneous().
   int Simultaneous() const;
   void SetSimultaneous(int count);
+  // Whether a converted file takes its source's modification time ("sourcedate", 0 by
+  // default): a library sorted by date keeps its order.
+  bool KeepSourceDate() const;
+  void SetKeepSourceDate(bool on);
 
   // The most files that may convert at once: one per processor core.
   static int MaxSimultaneous();

@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -114,6 +116,20 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args) {
       if (v != "full" && v != "lbox" && v != "pan")
         throw std::invalid_argument("Bad zoom '" + v + "': use full, lbox or pan");
       o.Zoom = v;
+    } else if (a == "--audio-track") {
+      const std::string v = value(i, a);
+      const auto number = ParseInt(v);
+      const bool language = !v.empty() && v.size() <= 8 &&
+                            std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isalpha(c); });
+      if (v != "all" && !(number && *number >= 1) && !language)
+        throw std::invalid_argument("Bad audio track '" + v + "': use a number from 1, a language such as jpn, or all");
+      o.AudioTrack = v;
+    } else if (a == "--subtitles") {
+      const std::string v = value(i, a);
+      const auto track = v.rfind("burn:", 0) == 0 ? ParseInt(v.substr(5)) : std::nullopt;
+      if (v != "keep" && v != "none" && v != "burn" && !(track && *track >= 1))
+        throw std::invalid_argument("Bad subtitles '" + v + "': use keep, none, burn or burn:N");
+      o.Subtitles = v;
     } else {
       throw std::invalid_argument("Unknown option " + a + " (see --help)");
     }
@@ -140,6 +156,15 @@ Options:
                        (rounded down to even numbers)
   --zoom full|lbox|pan fit the picture by stretching (full), with black bars (lbox) or by
                        cutting the sides (pan), instead of the format's own choice
+  --audio-track TRACK  keep this sound track: a number from 1, the first in a language as
+                       the file names it (eng, jpn), or all (where the format holds several);
+                       by default the track the source marks as its default, else the first
+  --subtitles keep|none|burn[:N]
+                       keep the source's subtitles where the format holds them (the
+                       default; a subtitle file beside the source, such as NAME.srt or
+                       NAME.en.srt, when it has none), leave them out, or draw the default
+                       text subtitles (or track N, the file beside the source counted
+                       after the source's own tracks) into the picture
   --settings FILE      use FILE as the settings file
   -j, --jobs N         convert N files at the same time (at most one per processor core)
                        instead of the settings' count of simultaneous conversions

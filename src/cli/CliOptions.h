@@ -16,6 +16,8 @@ struct TCliOptions {
   bool HasCrop = false;
   int CropTop = 0, CropBottom = 0, CropLeft = 0, CropRight = 0;
   std::optional<std::string> Zoom;
+  std::optional<std::string> AudioTrack;  // "all", a number from 1 or a language ("jpn")
+  std::optional<std::string> Subtitles;   // "keep", "none", "burn" or "burn:N"
   std::optional<std::string> SettingsFile;
   std::optional<int> Jobs;    // files converted at once, instead of the settings' count
   bool ListFormats = false;

@@ -276,6 +276,8 @@ int Run(const cli::TCliOptions& options) {
   app::TBatchDriver::TOptions driverOptions;
   driverOptions.SkipUnreadableRows = true;
   driverOptions.ZoomOverride = options.Zoom;
+  driverOptions.AudioTrackOverride = options.AudioTrack;
+  driverOptions.SubtitlesOverride = options.Subtitles;
   driverOptions.FormatCodeOverride = options.FormatCode;
   driverOptions.OutputDirOverride = options.OutputDir;
   driverOptions.BuildOnly = options.PrintOptions;

@@ -160,13 +160,12 @@ void ApplyContainer(const std::string& format, TOutputOptions& out) {
 }
 
 // The source's video and audio go into the new container as they are: nothing is decoded, so
-// no size, rate or volume applies. Subtitles stay behind (most containers take few kinds).
+// no size, rate or volume applies.
 void BuildStreamCopy(const TFormatStore& store, int code, const TSourceVideo& source,
                      TOutputOptions& out) {
   out.VideoCodec = "copy";
   out.AudioCodec = "copy";
   if (source.VideoStreamCount < 1) out.DisableVideo = true;
-  out.DisableSubtitle = true;
   ApplyEncoderOptions(store, code, out);
 }
 
@@ -201,6 +200,108 @@ bool NeedsPictures(const TFormatStore& store, int code) {
   return Lower(store.FileExt(code)) == "dv" || Lower(store.Format(code)) == "dv";
 }
 
+// Containers that hold several sound tracks for a player to choose from.
+bool HoldsSeveralTracks(const std::string& ext) { return IsOneOf(ext, {"mkv", "mp4", "mov", "m4v"}); }
+
+// The sound track the row asks for. A number beyond the source's tracks goes to the engine as
+// it is, which refuses the file saying how many it has; a language no track has leaves the
+// choice to the source.
+void ApplyAudioTrack(const std::string& choice, const TSourceVideo& source, const std::string& ext,
+                     TOutputOptions& out) {
+  if (choice.empty() || out.DisableAudio) return;
+  if (choice == "all") {
+    if (source.AudioLanguages.size() > 1 && HoldsSeveralTracks(ext)) AddExtOption("audio_track=all", out);
+    return;
+  }
+  if (IsWholeNumber(choice)) {
+    if (WholeNumberValue(choice) > 0)
+      AddExtOption("audio_track=" + std::to_string(WholeNumberValue(choice) - 1), out);
+    return;
+  }
+  for (size_t i = 0; i < source.AudioLanguages.size(); ++i) {
+    if (Lower(source.AudioLanguages[i]) == Lower(choice)) {
+      AddExtOption("audio_track=" + std::to_string(i), out);
+      return;
+    }
+  }
+}
+
+// The subtitle codec a container keeps the source's track in: as it is where it takes it, else
+// as its own text form; empty for a picture track it cannot take, or a container without any.
+std::string SubtitleCodecFor(const std::string& ext, const std::string& source) {
+  const bool text = IsOneOf(source, {"subrip", "srt", "ass", "ssa", "webvtt", "mov_text", "text"});
+  const bool picture = IsOneOf(source, {"dvd_subtitle", "hdmv_pgs_subtitle", "dvb_subtitle"});
+  if (ext == "mkv") return IsOneOf(source, {"subrip", "srt", "ass", "ssa", "webvtt"}) || picture ? "copy" : text ? "subrip" : "";
+  if (IsOneOf(ext, {"mp4", "mov", "m4v"})) return source == "mov_text" ? "copy" : text ? "mov_text" : "";
+  if (ext == "webm") return source == "webvtt" ? "copy" : text ? "webvtt" : "";
+  return "";
+}
+
+// Text subtitles drawn into the pictures: track N counted from 1 over the source's own tracks
+// and then the file beside it; 0 for the default track (or the file when the source has none).
+void ApplyBurntSubtitles(size_t track, const TSourceVideo& source, TOutputOptions& out) {
+  const size_t own = source.SubtitleCodecs.size();
+  if (track == 0) {
+    if (own > 0) track = source.DefaultSubtitle + 1;
+    else if (!source.SubtitleFile.empty()) track = 1;
+    else return;  // nothing to draw
+  }
+  if (track == own + 1 && !source.SubtitleFile.empty())
+    AddExtOption("burn_subtitles_file=" + source.SubtitleFile, out);
+  else  // beyond the tracks: the engine refuses the file saying how many there are
+    AddExtOption("burn_subtitles=" + std::to_string(track - 1), out);
+}
+
+void ApplySubtitles(const TRowEdits& row, const TSourceVideo& source, const std::string& ext,
+                    TOutputOptions& out) {
+  if (out.DisableSubtitle) return;
+  out.DisableSubtitle = true;
+  const std::string& mode = row.Subtitles;
+  if (out.DisableVideo || mode == "none") return;
+  if (mode == "burn" || mode.rfind("burn:", 0) == 0) {
+    const std::string number = mode.size() > 5 ? mode.substr(5) : "0";
+    if (IsWholeNumber(number) && WholeNumberValue(number) >= 0)
+      ApplyBurntSubtitles(static_cast<size_t>(WholeNumberValue(number)), source, out);
+    return;
+  }
+  const bool own = !source.SubtitleCodecs.empty();
+  if (!own && source.SubtitleFile.empty()) return;
+  const std::string& sourceCodec =
+      own ? source.SubtitleCodecs[std::min(source.DefaultSubtitle, source.SubtitleCodecs.size() - 1)]
+          : source.SubtitleFileCodec;
+  // Device containers (the PSP's, the iPod's) name their own muxer and take no subtitles.
+  const bool plainContainer = out.FileFormat.empty() || Lower(out.FileFormat) == "mov";
+  const std::string codec = plainContainer ? SubtitleCodecFor(ext, sourceCodec) : std::string();
+  if (codec.empty()) return;
+  out.DisableSubtitle = false;
+  out.SubtitleCodec = codec;
+  if (!own) {
+    AddExtOption("subtitle_file=" + source.SubtitleFile, out);
+    out.SubtitleLanguage = source.SubtitleFileLanguage;
+  } else if (source.SubtitleCodecs.size() > 1) {
+    // Every track the container can take, each with its own language.
+    AddExtOption("subtitle_track=all", out);
+  }
+}
+
+// What the output keeps of what the source carries beside its pictures and sound: its tags,
+// its cover picture, the sound track asked for and its subtitles.
+void ApplyCarriedContent(const TFormatStore& store, int code, const TRowEdits& row,
+                         const TSourceVideo& source, TOutputOptions& out) {
+  AddExtOption("map_meta_data=0:0", out);
+  AddExtOption("keep_cover=1", out);
+  const std::string ext = Lower(store.FileExt(code));
+  // Most players and file managers read ID3v2.3; the library writes 2.4 unless told.
+  if (ext == "mp3" && (out.FileFormat.empty() || Lower(out.FileFormat) == "mp3"))
+    AddExtOption("id3v2_version=3", out);
+  ApplyAudioTrack(row.AudioTrack, source, ext, out);
+  ApplySubtitles(row, source, ext, out);
+}
+
+void BuildStreams(const TFormatStore& store, int code, const TRowEdits& row,
+                  const TSourceVideo& source, engine::TOutputOptions& out,
+                  engine::TInputOptions& input);
+
 }  // namespace
 
 bool IsSoundOnlyFormat(const TFormatStore& store, int code) {
@@ -228,6 +329,15 @@ std::string CannotHoldReason(const TFormatStore& store, int code, const TSourceV
 void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits& row,
                             const TSourceVideo& source, engine::TOutputOptions& out,
                             engine::TInputOptions& input) {
+  BuildStreams(store, code, row, source, out, input);
+  ApplyCarriedContent(store, code, row, source, out);
+}
+
+namespace {
+
+void BuildStreams(const TFormatStore& store, int code, const TRowEdits& row,
+                  const TSourceVideo& source, engine::TOutputOptions& out,
+                  engine::TInputOptions& input) {
   const std::string format = store.Format(code);
   ApplyTarget(Lower(format), store.ReadChoice(code, "paraVideoSize", "null"), out);
 
@@ -286,5 +396,7 @@ void BuildConversionOptions(const TFormatStore& store, int code, const TRowEdits
 
   BuildAudioOfVideo(store, code, out);
 }
+
+}  // namespace
 
 }  // namespace zanto::formats

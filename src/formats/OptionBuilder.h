@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Options.h"
 #include "formats/FormatStore.h"
@@ -22,12 +23,31 @@ struct TSourceVideo {
   double SampleAspect = 1.0;  // pixel width / height
   int AudioStreamCount = -1;  // -1 when unknown
   bool CoverOnly = false;     // its only pictures are cover pictures (a song with its album cover)
+  // The sound tracks in order, each by its language as the file states it ("jpn"; empty when
+  // it does not say).
+  std::vector<std::string> AudioLanguages;
+  // The codec of each subtitle track in order ("subrip", "hdmv_pgs_subtitle"), and the track
+  // marked as the default (else the first): its codec decides the form the subtitles take.
+  std::vector<std::string> SubtitleCodecs;
+  size_t DefaultSubtitle = 0;
+  // A subtitle file beside the source ("film.en.srt"), empty when there is none; its codec
+  // ("subrip", "ass", "webvtt") and the language its name gives ("eng").
+  std::string SubtitleFile, SubtitleFileCodec, SubtitleFileLanguage;
 };
 
 // The file's own edits from its row in the file list.
 struct TRowEdits {
   std::string ZoomMode = "lbox";  // "full", "lbox", "pan" or "center"
   int CropTop = 0, CropLeft = 0, CropBottom = 0, CropRight = 0;  // source pixels
+  // The sound track: empty for the one the source marks as the default (else the first), "all"
+  // for every track where the container holds several, a number counted from 1, or a language
+  // ("jpn", the first track in it; the default one when none is).
+  std::string AudioTrack;
+  // "keep": the subtitle tracks go along where the container holds them (a subtitle file beside
+  // the source when it has none of its own); "none"; "burn": the default track drawn into the
+  // pictures, "burn:N" track N counted from 1 (the file beside the source comes after the
+  // source's own tracks).
+  std::string Subtitles = "keep";
 };
 
 // A stored choice that cannot be converted (a volume that is no whole number); the batch does

@@ -423,6 +423,24 @@ TEST_F(BatchTest, TheTrimEndIsHonoured) {
   EXPECT_NEAR(video->Duration, 1.0, 1.0 / 25 + 0.001);
 }
 
+TEST_F(BatchTest, ConvertedFilesTakeTheSourcesDateOnlyWhenAsked) {
+  namespace fs = std::filesystem;
+  const std::string source = dir_.File("dated.mp4");
+  fs::copy_file(test::Fixture("clip.mp4"), source);
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  fs::last_write_time(source, longAgo);
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    settings_.SetKeepSourceDate(keep);
+    list_.Clear();
+    list_.Add(source, -1, "", "lbox");
+    ASSERT_TRUE(RunBatch());
+    const std::string output = list_.Row(0).WrittenFile;
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(fs::last_write_time(output) == longAgo, keep);
+  }
+}
+
 TEST_F(BatchTest, RowsWithoutEditsConvertAsWithoutTheHook) {
   // The same file converted with a row that has no edits, and straight through the engine
   // without the hook: the encoded streams are identical.

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "FileListWindowFixture.h"
+#include "support/FFprobe.h"
 #include "app/Commands.h"
 #include "app/ui/FileInfoWindow.h"
 #include "tools/ui/CropWindow.h"
@@ -82,7 +83,8 @@ TEST_F(FileListWindowTest, EditAndPopupMenusAreEnabledOnlyWithASelectedRow) {
                                             "&Check All", "&Uncheck All", "&Reverse Check",
                                             "C&heck", "U&ncheck"};
   const std::vector<std::string> allPopup = {"&Crop", "&Trim", "&Video Effect && Water Mark", "&Add",
-                                             "&Remove", "&Clear", "&Start", "Video Infomation"};
+                                             "&Remove", "&Clear", "&Start", "Sound &Track",
+                                             "S&ubtitles", "Video Infomation"};
   struct Case {
     int Rows, Selected;
     std::vector<std::string> Edit, Popup;
@@ -113,7 +115,7 @@ TEST_F(FileListWindowTest, ARightPressSelectsTheRowAndOpensThePopup) {
   QTest::mousePress(window_.lvFiles->viewport(), Qt::RightButton, {}, CellCentre(1, 2));
   EXPECT_TRUE(test::WaitFor([&] { return window_.pmFiles->isVisible(); }));
   EXPECT_EQ(window_.Files().Selected(), 1);
-  EXPECT_EQ(Enabled(window_.pmFiles).size(), 8u);
+  EXPECT_EQ(Enabled(window_.pmFiles).size(), 10u);
   window_.pmFiles->hide();
   EXPECT_TRUE(test::WaitFor([&] { return !window_.pmFiles->isVisible(); }));
   // The Edit tool button opens the same menu below its left bottom corner.
@@ -121,6 +123,55 @@ TEST_F(FileListWindowTest, ARightPressSelectsTheRowAndOpensThePopup) {
   EXPECT_TRUE(test::WaitFor([&] { return window_.pmFiles->isVisible(); }));
   EXPECT_EQ(window_.pmFiles->pos(), window_.btnEdit->mapToGlobal(window_.btnEdit->rect().bottomLeft()));
   window_.pmFiles->hide();
+}
+
+TEST_F(FileListWindowTest, ThePopupChoosesTheRowsSoundTrackAndSubtitlesAndTheRowSaysSo) {
+  const std::string film = dir_.File("src/film.mkv");
+  zanto::test::WriteFileBytes(dir_.File("src/film.en.srt"), "1\n00:00:00,000 --> 00:00:01,000\nHi\n\n");
+  zanto::test::WriteFileBytes(dir_.File("src/sub.srt"), "1\n00:00:00,000 --> 00:00:01,000\nHi\n\n");
+  ASSERT_EQ(zanto::test::RunCommand(
+                "ffmpeg -nostdin -v error -f lavfi -i testsrc=s=64x48:d=1 -f lavfi -i sine=d=1 "
+                "-f lavfi -i sine=d=1 -i " + zanto::test::ShellQuote(dir_.File("src/sub.srt")) +
+                " -map 0 -map 1 -map 2 -map 3 -c:v mpeg4 -c:a aac -ac:a:0 2 -ac:a:1 1 -c:s srt "
+                "-metadata:s:a:0 language=eng -metadata:s:a:1 language=jpn -metadata:s:a:1 title=Dub "
+                "-disposition:a:0 0 -disposition:a:1 default -metadata:s:s:0 language=fre " +
+                zanto::test::ShellQuote(film) + " 2>&1"),
+            0);
+  window_.Files().Add(film, 1'000'000, "x", "lbox");
+  window_.FilesChanged(true);
+  Select(0);
+  emit window_.pmFiles->aboutToShow();
+  emit window_.mnuSoundTrack->aboutToShow();
+  EXPECT_EQ(Enabled(window_.mnuSoundTrack),
+            (std::vector<std::string>{"The Source's &Default", "1: eng, aac, 2 channels",
+                                      "2: jpn, Dub, aac, mono, default", "&All Tracks (MKV, MP4, MOV)"}));
+  EXPECT_TRUE(window_.mnuSoundTrack->actions().front()->isChecked());
+  emit window_.mnuSubtitles->aboutToShow();
+  // The source's own track, then the file beside it.
+  EXPECT_EQ(Enabled(window_.mnuSubtitles),
+            (std::vector<std::string>{"&Keep Where the Format Holds Them", "&None", "Burn In 1: fre, subrip",
+                                      "Burn In 2: film.en.srt"}));
+  EXPECT_TRUE(window_.mnuSubtitles->actions().front()->isChecked());
+  const QModelIndex name = window_.lvFiles->model()->index(0, 0);
+  EXPECT_EQ(name.data(Qt::AccessibleDescriptionRole).toString(), "");
+
+  window_.mnuSoundTrack->actions().at(2)->trigger();
+  window_.mnuSubtitles->actions().at(4)->trigger();
+  const TlvFilesRecord& record = *window_.Files().Row(0).Record;
+  EXPECT_EQ(record.AudioTrack, "2");
+  EXPECT_EQ(record.Subtitles, "burn:2");
+  EXPECT_EQ(name.data(Qt::AccessibleDescriptionRole).toString(), "Sound track 2; Subtitle track 2 burnt in");
+  EXPECT_TRUE(name.data(Qt::ToolTipRole).toString().endsWith("\nSound track 2; Subtitle track 2 burnt in"));
+  // The menus show the choice the next time they open.
+  emit window_.pmFiles->aboutToShow();
+  emit window_.mnuSoundTrack->aboutToShow();
+  emit window_.mnuSubtitles->aboutToShow();
+  EXPECT_TRUE(window_.mnuSoundTrack->actions().at(2)->isChecked());
+  EXPECT_TRUE(window_.mnuSubtitles->actions().at(4)->isChecked());
+  window_.mnuSoundTrack->actions().back()->trigger();
+  window_.mnuSubtitles->actions().at(1)->trigger();
+  EXPECT_EQ(record.AudioTrack, "all");
+  EXPECT_EQ(name.data(Qt::AccessibleDescriptionRole).toString(), "All sound tracks; No subtitles");
 }
 
 TEST_F(FileListWindowTest, ADoubleClickOnASelectedRowAsksThePreviewToPlayIt) {

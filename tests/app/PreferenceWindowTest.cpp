@@ -70,7 +70,7 @@ class PreferenceWindowTest : public testing::Test {
   std::vector<std::string> StoredByOk() {
     std::vector<std::string> values;
     for (const char* key : {"snapOutPutDir", "snapBmp", "snapJpg", "snapFullSize", "snapSmallSize",
-                            "jpgCmp", "priority", "simultaneous"}) {
+                            "jpgCmp", "priority", "simultaneous", "sourcedate"}) {
       values.push_back(Stored(key));
     }
     return values;
@@ -311,9 +311,10 @@ TEST_F(PreferenceWindowTest, DefaultShowsTheDefaultsAndOkWritesThem) {
   fs::create_directories(dir_.File("snaps"));
   WriteSettings("SnapOutPutDir=" + dir_.File("snaps") +
                 "\nsnapFullSize=0\nsnapSmallSize=1\nsnapBmp=0\nsnapJpg=1\njpgCmp=77\nPriority=0\n" +
-                "simultaneous=" + std::to_string(TSettings::MaxSimultaneous()) + "\n");
+                "simultaneous=" + std::to_string(TSettings::MaxSimultaneous()) + "\nsourcedate=1\n");
   Show();
   EXPECT_EQ(dialog_.spedSimultaneous->value(), TSettings::MaxSimultaneous());
+  EXPECT_TRUE(dialog_.ckSourceDate->isChecked());
   const std::string before = ReadFileBytes(SettingsFile());
   QTest::mouseClick(dialog_.btnDefault, Qt::LeftButton);
   EXPECT_EQ(dialog_.edtSnapDirectory->text().toStdString(), HomeVideoconverter());
@@ -323,13 +324,14 @@ TEST_F(PreferenceWindowTest, DefaultShowsTheDefaultsAndOkWritesThem) {
   EXPECT_EQ(dialog_.spedCmp->value(), 20);
   EXPECT_EQ(dialog_.PriorityIndex(), 1);
   EXPECT_EQ(dialog_.spedSimultaneous->value(), 1);
+  EXPECT_FALSE(dialog_.ckSourceDate->isChecked());
   EXPECT_EQ(ReadFileBytes(SettingsFile()), before) << "nothing is written until Ok";
 
   QTest::mouseClick(dialog_.btnOk, Qt::LeftButton);
   EXPECT_FALSE(dialog_.isVisible());
   EXPECT_EQ(dialog_.result(), QDialog::Accepted);
   EXPECT_EQ(StoredByOk(),
-            (std::vector<std::string>{HomeVideoconverter(), "1", "0", "1", "0", "20", "1", "1"}));
+            (std::vector<std::string>{HomeVideoconverter(), "1", "0", "1", "0", "20", "1", "1", "0"}));
 }
 
 TEST_F(PreferenceWindowTest, OkWritesWhatTheControlsShow) {
@@ -344,10 +346,12 @@ TEST_F(PreferenceWindowTest, OkWritesWhatTheControlsShow) {
   ClickSwitch(dialog_.ckJpg);
   dialog_.trcCmp->setValue(64);
   ClickSwitch(dialog_.rdPriority[0]);
+  EXPECT_FALSE(dialog_.ckSourceDate->isChecked()) << "off unless asked";
+  ClickSwitch(dialog_.ckSourceDate);
   QTest::mouseClick(dialog_.btnOk, Qt::LeftButton);
   EXPECT_EQ(StoredByOk(),
             (std::vector<std::string>{dir_.File("snaps"), "1", "0", "0", "1", "64", "0",
-                                      std::to_string(cores)}));
+                                      std::to_string(cores), "1"}));
 }
 
 TEST_F(PreferenceWindowTest, OkWithAnEmptyBoxWritesTheDefaultFolderAndNoChoiceAsMinusOne) {

@@ -11,6 +11,9 @@
 namespace zanto::formats {
 namespace {
 
+// What every output asks for after its own options: the source's tags and cover picture.
+const std::string kCarried = "\nmap_meta_data=0:0\nkeep_cover=1";
+
 using engine::TInputOptions;
 using engine::TOutputOptions;
 using platform::TMessageBoxRequest;
@@ -181,26 +184,27 @@ TEST_F(OptionBuilder, H264LimitsOfTheFormatFollowThePreset) {
   ChooseVideo("libx264", "1280x720");
   Choose({{"paraCoder", "0"}, {"paraGop", "48"}, {"paraBitExact", "True"}, {"paraQscale", "0"}});
   const TOutputOptions out = Build({1, 1280, 720, -1});
-  EXPECT_EQ(out.ExtOptions, "level=41\ncoder=0\nflags=+bitexact");
+  EXPECT_EQ(out.ExtOptions, "level=41\ncoder=0\nflags=+bitexact" + kCarried);
   EXPECT_EQ(out.VideoMaxRate, 20000000);
   EXPECT_EQ(out.VideoBufSize, 25000000);
   EXPECT_EQ(out.GroupOfPictures, 48);
   // Other encoders take none of them.
   ChooseVideo("mpeg4");
   const TOutputOptions mpeg4 = Build();
-  EXPECT_EQ(mpeg4.ExtOptions, "");
+  EXPECT_EQ(mpeg4.ExtOptions, kCarried.substr(1));
   EXPECT_EQ(mpeg4.VideoMaxRate, -1);
 }
 
 TEST_F(OptionBuilder, DvSamplingFollowsTheNorm) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"720x480", "pix_fmt=yuv411p"}, {"720x576", "pix_fmt=yuv420p"}, {"640x480", ""}};
+  const std::pair<const char*, std::string> cases[] = {
+      {"720x480", "pix_fmt=yuv411p" + kCarried}, {"720x576", "pix_fmt=yuv420p" + kCarried},
+      {"640x480", kCarried.substr(1)}};
   for (const auto& [size, options] : cases) {
     ChooseVideo("dvvideo", size);
     EXPECT_EQ(Build({1, 320, 240, -1}, {"lbox"}).ExtOptions, options) << size;
   }
   ChooseVideo("mpeg4", "720x480");
-  EXPECT_EQ(Build().ExtOptions, "");
+  EXPECT_EQ(Build().ExtOptions, kCarried.substr(1));
 }
 
 TEST_F(OptionBuilder, ContainerKeywords) {

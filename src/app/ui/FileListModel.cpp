@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include "app/TrackChoice.h"
+
 namespace zanto::app {
 
 TFileListModel::TFileListModel(TFileList& list, QObject* parent)
@@ -32,9 +34,14 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
         if (!row.OutcomeMessage.empty()) text += ": " + row.OutcomeMessage;
         return QString::fromStdString(text);
       }
+      if (column == 0) {
+        // The row's own choice of sound track and subtitles, where it differs from the source's.
+        const std::string choice = row.Record ? TrackChoiceText(*row.Record) : std::string();
+        if (role == Qt::AccessibleDescriptionRole) return QString::fromStdString(choice);
+        return QString::fromStdString(choice.empty() ? row.Caption : row.Caption + "\n" + choice);
+      }
       if (role == Qt::AccessibleDescriptionRole) return {};
-      return QString::fromStdString(column == 0 ? row.Caption
-                                                : row.SubItems[static_cast<size_t>(column - 1)]);
+      return QString::fromStdString(row.SubItems[static_cast<size_t>(column - 1)]);
     case Qt::ForegroundRole:
       // The words say it; the colour only helps the eye.
       if (column == kFileColumnCount - 1 && (row.Outcome == TRowOutcome::Failed || row.Outcome == TRowOutcome::Stopped))

@@ -3,10 +3,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
+#include <filesystem>
+
+#include <QActionGroup>
 #include <QMenuBar>
 
 #include "app/AddFiles.h"
 #include "app/DestinationName.h"
+#include "app/SubtitleFiles.h"
+#include "app/TrackChoice.h"
 #include "app/ui/BatchReportWindow.h"
 #include "app/ui/AboutWindow.h"
 #include "app/ui/EditCommands.h"
@@ -19,6 +24,7 @@
 #include "formats/ui/FormatChooser.h"
 #include "formats/ui/ParameterGroups.h"
 #include "formats/ui/SettingsWindow.h"
+#include "media/MediaProbe.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -103,6 +109,11 @@ void TfrmMain::BuildPopup() {
   pmFiles->addSeparator();
   pmFiles->addActions({Commands[cmdAdd], Commands[cmdRemove], Commands[cmdClear], Commands[cmdStart]});
   pmFiles->addSeparator();
+  mnuSoundTrack = pmFiles->addMenu("Sound &Track");
+  connect(mnuSoundTrack, &QMenu::aboutToShow, this, [this] { FillSoundTrackMenu(); });
+  mnuSubtitles = pmFiles->addMenu("S&ubtitles");
+  connect(mnuSubtitles, &QMenu::aboutToShow, this, [this] { FillSubtitlesMenu(); });
+  pmFiles->addSeparator();
   pmFiles->addAction(Commands[cmdVideoInfo]);
   // While the pop-up is open its stricter rule holds; afterwards the window's again.
   connect(pmFiles, &QMenu::aboutToShow, this, [this] { PreparePopup(); });
@@ -114,7 +125,77 @@ void TfrmMain::UpdateCommands(TCommandContext context) {
   for (int c = 0; c < cmdCount; ++c) Commands[c]->setEnabled(states[c]);
 }
 
-void TfrmMain::PreparePopup() { UpdateCommands(TCommandContext::Popup); }
+void TfrmMain::PreparePopup() {
+  UpdateCommands(TCommandContext::Popup);
+  const bool selected = List_.Selected() >= 0;
+  mnuSoundTrack->setEnabled(selected);
+  mnuSubtitles->setEnabled(selected);
+}
+
+void TfrmMain::AddRowChoice(QMenu* menu, QActionGroup* group, const QString& text,
+                            std::string TlvFilesRecord::*field, const std::string& choice, bool enabled) {
+  const int row = List_.Selected();
+  QAction* item = menu->addAction(text);
+  item->setCheckable(true);
+  item->setChecked(List_.Row(row).Record.get()->*field == choice);
+  item->setEnabled(enabled);
+  group->addAction(item);
+  connect(item, &QAction::triggered, this, [this, row, field, choice] {
+    if (row >= List_.Count()) return;
+    List_.Row(row).Record.get()->*field = choice;
+    Model_->RowsChanged(row, row);
+  });
+}
+
+// The tracks of the selected row's file of one kind; none when it cannot be read.
+static std::vector<TTrack> SelectedTracks(const TFileList& list, AVMediaType kind) {
+  media::TMediaProbe probe;
+  const int row = list.Selected();
+  return row >= 0 && probe.LoadFile(list.Row(row).Caption) ? TracksOf(probe.FormatContext(), kind)
+                                                            : std::vector<TTrack>{};
+}
+
+void TfrmMain::FillSoundTrackMenu() {
+  mnuSoundTrack->clear();
+  if (List_.Selected() < 0) return;
+  const std::vector<TTrack> tracks = SelectedTracks(List_, AVMEDIA_TYPE_AUDIO);
+  auto* group = new QActionGroup(mnuSoundTrack);
+  const auto field = &TlvFilesRecord::AudioTrack;
+  AddRowChoice(mnuSoundTrack, group, "The Source's &Default", field, "", true);
+  for (size_t i = 0; i < tracks.size(); ++i)
+    AddRowChoice(mnuSoundTrack, group, QString::fromStdString(TrackLabel(static_cast<int>(i) + 1, tracks[i])),
+                 field, std::to_string(i + 1), true);
+  // Matroska, MP4 and MOV hold several; other formats keep the default one.
+  AddRowChoice(mnuSoundTrack, group, "&All Tracks (MKV, MP4, MOV)", field, "all", tracks.size() > 1);
+}
+
+void TfrmMain::FillSubtitlesMenu() {
+  mnuSubtitles->clear();
+  const int row = List_.Selected();
+  if (row < 0) return;
+  const std::vector<TTrack> tracks = SelectedTracks(List_, AVMEDIA_TYPE_SUBTITLE);
+  const TSubtitleFile beside = SubtitleFileBeside(List_.Row(row).Caption);
+  const bool any = !tracks.empty() || !beside.Path.empty();
+  auto* group = new QActionGroup(mnuSubtitles);
+  const auto field = &TlvFilesRecord::Subtitles;
+  AddRowChoice(mnuSubtitles, group, "&Keep Where the Format Holds Them", field, "keep", true);
+  AddRowChoice(mnuSubtitles, group, "&None", field, "none", true);
+  mnuSubtitles->addSeparator();
+  // Text is drawn with the system's fonts; subtitles made of pictures cannot be drawn yet.
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(tracks[i].Codec.c_str());
+    const bool text = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
+    AddRowChoice(mnuSubtitles, group,
+                 "Burn In " + QString::fromStdString(TrackLabel(static_cast<int>(i) + 1, tracks[i])), field,
+                 "burn:" + std::to_string(i + 1), text);
+  }
+  if (!beside.Path.empty())
+    AddRowChoice(mnuSubtitles, group,
+                 QString("Burn In %1: %2").arg(tracks.size() + 1).arg(QString::fromStdString(
+                     std::filesystem::path(beside.Path).filename().string())),
+                 field, "burn:" + std::to_string(tracks.size() + 1), true);
+  if (!any) mnuSubtitles->addAction("(The File Has No Subtitles)")->setEnabled(false);
+}
 
 void TfrmMain::btnEditClick() {
   pmFiles->popup(btnEdit->mapToGlobal(btnEdit->rect().bottomLeft()));

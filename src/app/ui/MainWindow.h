@@ -88,6 +88,8 @@ class TfrmMain : public QMainWindow {
   QMenu* mnuSkin;
   QMenu* mnuHelp;
   QMenu* pmFiles;  // the list's pop-up menu
+  QMenu* mnuSoundTrack;      // in the pop-up: the selected row's sound track
+  QMenu* mnuSubtitles;        // in the pop-up: keep, leave out or burn in the row's subtitles
   std::array<QAction*, cmdCount> Commands{};  // one action per command, see TCommand
   QAction* actSettings;
   QAction* actPreference;
@@ -132,6 +134,12 @@ class TfrmMain : public QMainWindow {
   void mnuCropClick();
   void mnuWaterMarkClick();
   void mnuVideoInfoClick();
+  // Lists the selected row's sound tracks, the current choice checked.
+  void FillSoundTrackMenu();
+  void FillSubtitlesMenu();
+  // A checkable entry of a choice menu: sets the selected row's field to choice.
+  void AddRowChoice(QMenu* menu, QActionGroup* group, const QString& text, std::string TlvFilesRecord::*field,
+                    const std::string& choice, bool enabled);
   // The trim and crop dialogs as they are now (tests reach them through this).
   TEditDialogs& EditDialogs() { return *EditDialogs_; }
   TFileInfoCommand& FileInfo() { return *FileInfo_; }

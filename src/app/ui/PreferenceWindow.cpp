@@ -112,6 +112,9 @@ TfrmPreference::TfrmPreference(TSettings& settings, const std::string& appTitle,
   simultaneousRow->addWidget(spedSimultaneous);
   simultaneousRow->addStretch(1);
   layout->addLayout(simultaneousRow);
+  ckSourceDate = new QCheckBox("Give converted files their source's &date", this);
+  ckSourceDate->setToolTip("A converted file takes the modification time of the file it was made from.");
+  layout->addWidget(ckSourceDate);
   layout->addStretch(1);
 
   btnDefault = new QPushButton("&Default", this);
@@ -134,6 +137,7 @@ TfrmPreference::TfrmPreference(TSettings& settings, const std::string& appTitle,
   connect(spedCmp, &QSpinBox::valueChanged, this, [this](int v) { spedCmpChange(v); });
   connect(spedSimultaneous, &QSpinBox::valueChanged, this,
           [this](int v) { Model_.ChooseSimultaneous(v); });
+  connect(ckSourceDate, &QCheckBox::clicked, this, [this](bool on) { Model_.ChooseKeepSourceDate(on); });
   connect(&PriorityGroup_, &QButtonGroup::idClicked, this, [this](int id) { rdGrpPriorityClick(id); });
   connect(btnBrows, &QPushButton::clicked, this, [this] { btnBrowsClick(); });
   connect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
@@ -172,6 +176,7 @@ void TfrmPreference::ShowModel() {
   ShowPriority(Model_.Priority());
   const QSignalBlocker blockSimultaneous(spedSimultaneous);
   spedSimultaneous->setValue(Model_.Simultaneous());
+  ckSourceDate->setChecked(Model_.KeepSourceDate());
 }
 
 void TfrmPreference::ShowPriority(int index) {

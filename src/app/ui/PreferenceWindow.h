@@ -46,6 +46,7 @@ class TfrmPreference : public QDialog {
   QRadioButton* rdPriority[kPriorityCount];  // "Idle", "Normal", "Lower", "Lowest"
   QLabel* lblSimultaneous;
   QSpinBox* spedSimultaneous;  // 1 up to the number of processor cores
+  QCheckBox* ckSourceDate;     // converted files take their source's modification time
   QPushButton* btnOk;
   QPushButton* btnCancel;
   QPushButton* btnDefault;

@@ -1,0 +1,57 @@
+#include "app/TrackChoice.h"
+
+#include <cctype>
+
+namespace zanto::app {
+
+std::vector<TTrack> TracksOf(const AVFormatContext* context, AVMediaType kind) {
+  std::vector<TTrack> tracks;
+  for (unsigned i = 0; context && i < context->nb_streams; ++i) {
+    const AVStream* st = context->streams[i];
+    if (st->codecpar->codec_type != kind) continue;
+    TTrack track;
+    if (const auto* language = av_dict_get(st->metadata, "language", nullptr, 0)) track.Language = language->value;
+    if (const auto* title = av_dict_get(st->metadata, "title", nullptr, 0)) track.Title = title->value;
+    track.Codec = avcodec_get_name(st->codecpar->codec_id);
+    track.Channels = st->codecpar->ch_layout.nb_channels;
+    track.Default = (st->disposition & AV_DISPOSITION_DEFAULT) != 0;
+    tracks.push_back(std::move(track));
+  }
+  return tracks;
+}
+
+std::string TrackLabel(int number, const TTrack& track) {
+  std::string text = std::to_string(number) + ":";
+  auto add = [&text, first = true](const std::string& part) mutable {
+    if (part.empty()) return;
+    text += (first ? " " : ", ") + part;
+    first = false;
+  };
+  // "und" is the containers' way of saying nothing.
+  if (track.Language != "und") add(track.Language);
+  add(track.Title);
+  add(track.Codec);
+  if (track.Channels > 0) add(track.Channels == 1 ? "mono" : std::to_string(track.Channels) + " channels");
+  if (track.Default) add("default");
+  return text;
+}
+
+std::string TrackChoiceText(const TlvFilesRecord& record) {
+  std::string text;
+  const std::string& choice = record.AudioTrack;
+  if (choice == "all") {
+    text = "All sound tracks";
+  } else if (!choice.empty() && std::isdigit(static_cast<unsigned char>(choice[0]))) {
+    text = "Sound track " + choice;
+  } else if (!choice.empty()) {
+    text = "Sound track in " + choice;
+  }
+  std::string subtitles;
+  if (record.Subtitles == "none") subtitles = "No subtitles";
+  else if (record.Subtitles == "burn") subtitles = "Subtitles burnt in";
+  else if (record.Subtitles.rfind("burn:", 0) == 0) subtitles = "Subtitle track " + record.Subtitles.substr(5) + " burnt in";
+  if (!subtitles.empty()) text += text.empty() ? subtitles : "; " + subtitles;
+  return text;
+}
+
+}  // namespace zanto::app

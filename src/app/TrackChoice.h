@@ -1,0 +1,31 @@
+#pragma once
+// The choice of a row's sound track and subtitles, without the window: the tracks a file has as
+// the row's menu lists them, and what the row says about the choice.
+#include <string>
+#include <vector>
+
+#include "app/FileRecord.h"
+#include "media/FFmpeg.h"
+
+namespace zanto::app {
+
+struct TTrack {
+  std::string Language;  // as the file states it ("jpn"); empty when it does not say
+  std::string Title;
+  std::string Codec;     // "aac"
+  int Channels = 0;      // sound only
+  bool Default = false;  // the file marks it as the one to play
+};
+
+// The sound or subtitle tracks of an opened file, in order (the numbers a choice counts from 1).
+std::vector<TTrack> TracksOf(const AVFormatContext* context, AVMediaType kind);
+
+// The menu's text for track number (from 1): "2: jpn, Commentary, aac, 2 channels, default".
+std::string TrackLabel(int number, const TTrack& track);
+
+// What the row says of its choices, empty when it keeps the source's default sound track and
+// its subtitles: "Sound track 2", "Sound track in jpn", "All sound tracks", "No subtitles",
+// "Subtitles burnt in", "Subtitle track 2 burnt in", joined by "; ".
+std::string TrackChoiceText(const TlvFilesRecord& record);
+
+}  // namespace zanto::app
