@@ -28,6 +28,19 @@ struct TCounted {
 constexpr TCounted kCounted[] = {{"track", {"TRACKTOTAL", "TOTALTRACKS"}, "TRACKTOTAL"},
                                  {"disc", {"DISCTOTAL", "TOTALDISCS"}, "DISCTOTAL"}};
 
+// Names some taggers use for a common tag the muxers know under its own name.
+struct TAlias {
+  const char* Alias;
+  const char* Name;
+};
+constexpr TAlias kAliases[] = {{"COMMENTS", "comment"}, {"YEAR", "date"}, {"ALBUM ARTIST", "album_artist"}};
+
+const char* CommonName(const char* key) {
+  for (const TAlias& alias : kAliases)
+    if (av_strcasecmp(key, alias.Alias) == 0) return alias.Name;
+  return key;
+}
+
 bool IsTotalKey(const char* key) {
   for (const TCounted& counted : kCounted)
     for (const char* total : counted.TotalKeys)
@@ -75,7 +88,7 @@ void CarryFileTags(const AVDictionary* source, AVDictionary** target, const AVOu
     bool counted = false;
     for (const TCounted& c : kCounted) counted |= av_strcasecmp(entry->key, c.Key) == 0;
     if (counted) continue;
-    av_dict_set(target, entry->key, entry->value, AV_DICT_DONT_OVERWRITE);
+    av_dict_set(target, CommonName(entry->key), entry->value, AV_DICT_DONT_OVERWRITE);
   }
   for (const TCounted& counted : kCounted) CarryCounted(counted, source, target, vorbis);
 }

@@ -401,7 +401,16 @@ void TTranscoder::CarryMetadata() {
                                     map.OutFile, map.InFile);
     }
     AVFormatContext* oc = OutputContexts_[map.OutFile].Context.get();
-    CarryFileTags(Inputs_[map.InFile].Context->metadata, &oc->metadata, oc->oformat);
+    const AVFormatContext* ic = Inputs_[map.InFile].Context.get();
+    CarryFileTags(ic->metadata, &oc->metadata, oc->oformat);
+    // Ogg keeps a song's tags with its sound stream (Vorbis comments), not with the file.
+    if (ic->iformat && std::strcmp(ic->iformat->name, "ogg") == 0) {
+      for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        if (ic->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        CarryFileTags(ic->streams[i]->metadata, &oc->metadata, oc->oformat);
+        break;
+      }
+    }
   }
   for (TOutputContext& out : OutputContexts_)
     if (out.File->KeepCover) AddCover(out);

@@ -57,6 +57,8 @@ class CarriedContent : public testing::Test {
              "-disposition:v attached_pic" + tags + d + "song.flac",
         ff + "-f lavfi -i sine=d=2 -i " + d + "cover.jpg -map 0 -map 1 -c:a libmp3lame -c:v copy "
              "-disposition:v attached_pic" + tags + d + "song.mp3",
+        // An Ogg song, whose tags are its stream's comments.
+        ff + "-i " + d + "song.flac -vn -c:a libvorbis " + d + "song.ogg",
         // A film: English then Japanese sound, the Japanese marked as the default, English
         // subtitles, two chapters and a title.
         ff + "-f lavfi -i testsrc=s=160x120:d=2:r=25 -f lavfi -i sine=f=440:d=2 -f lavfi -i sine=f=880:d=2 "
@@ -118,6 +120,7 @@ TEST_F(CarriedContent, ASongKeepsItsTagsAndCoverInEverySoundFormat) {
       {2805, "song.mp3", true, "3", true},      // FLAC
       {2806, "song.flac", true, "3", true},     // Opus
       {2500, "song.mp3", true, "3/12", true},   // Matroska (an attachment)
+      {302, "song.ogg", false, "3/12", true},   // M4A from Ogg, whose tags are its stream's
       {303, "song.flac", false, "3/12", true},  // WMA: the library writes no picture there
       {304, "song.flac", false, "3/12", false}, // WAV: RIFF INFO
   };

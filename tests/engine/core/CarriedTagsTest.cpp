@@ -44,6 +44,8 @@ TEST(CarriedTags, TotalsTakeTheContainersFormAndTheOldFilesOwnTagsStayBehind) {
       {"the other total's name", {{"track", "4"}, {"TOTALTRACKS", "9"}}, "ipod", {{"track", "4/9"}}},
       {"a total without its number", {{"TRACKTOTAL", "9"}}, "flac", {{"TRACKTOTAL", "9"}}},
       {"a number alone", {{"track", "7"}}, "matroska", {{"track", "7"}}},
+      {"names some taggers use", {{"COMMENTS", "c"}, {"YEAR", "1999"}, {"Album Artist", "V"}},
+       "ipod", {{"comment", "c"}, {"date", "1999"}, {"album_artist", "V"}}},
       {"the old file's encoder and brand",
        {{"title", "T"}, {"encoder", "Lavf58"}, {"major_brand", "isom"}, {"compatible_brands", "isomavc1"},
         {"MOOD", "happy"}},
