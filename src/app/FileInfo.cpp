@@ -55,6 +55,73 @@ std::string AudioFormatFromInfoText(const std::string& infoText) {
   return WithoutCodecTags(infoText.substr(nameStart, comma - nameStart));
 }
 
+std::string FileInfoFrameCount(const media::TVideoStreamInfo& video, int64_t fileDurationUs) {
+  if (video.FrameCount > 0) return std::to_string(video.FrameCount);
+  // Matroska and MPEG-TS state no count; a constant-rate stream's length times its rate comes
+  // within a frame of it, and is all that can be told without decoding the whole file.
+  const int64_t durationUs = video.Duration > 0 ? video.Duration : fileDurationUs;
+  if (durationUs <= 0 || video.AvgFrameRateNum <= 0 || video.AvgFrameRateDen <= 0) return {};
+  // Integer arithmetic: a long file at a fine rate keeps every frame.
+  return std::to_string(av_rescale_rnd(durationUs, video.AvgFrameRateNum,
+                                       int64_t{video.AvgFrameRateDen} * 1000000, AV_ROUND_NEAR_INF));
+}
+
+namespace {
+
+std::string KindName(AVMediaType kind) {
+  switch (kind) {
+    case AVMEDIA_TYPE_VIDEO: return "Video";
+    case AVMEDIA_TYPE_AUDIO: return "Audio";
+    case AVMEDIA_TYPE_SUBTITLE: return "Subtitle";
+    case AVMEDIA_TYPE_DATA: return "Data";
+    case AVMEDIA_TYPE_ATTACHMENT: return "Attachment";
+    default: return "Other";
+  }
+}
+
+void AppendDetail(std::string& details, const std::string& detail) {
+  if (!details.empty()) details += ", ";
+  details += detail;
+}
+
+}  // namespace
+
+TFileInfoStream FileInfoStreamRow(int index, const media::TStreamInfo& stream,
+                                  const media::TVideoStreamInfo* video,
+                                  const media::TAudioStreamInfo* audio) {
+  TFileInfoStream row;
+  row.Index = std::to_string(index);
+  row.Kind = KindName(stream.Kind);
+  row.Codec = stream.Codec;
+  row.Language = stream.Language;
+  row.Title = stream.Title;
+  if (video && video->Width > 0 && video->Height > 0)
+    row.Details = std::to_string(video->Width) + "x" + std::to_string(video->Height);
+  if (audio && audio->Channels > 0)
+    row.Details = std::to_string(audio->Channels) + (audio->Channels == 1 ? " channel" : " channels");
+  if (stream.Default) AppendDetail(row.Details, "default");
+  if (stream.AttachedPicture) AppendDetail(row.Details, "cover picture");
+  return row;
+}
+
+namespace {
+
+std::vector<TFileInfoStream> StreamRows(media::TMediaProbe& probe) {
+  std::vector<TFileInfoStream> rows;
+  for (int i = 0; i < probe.StreamCount(); ++i) {
+    media::TStreamInfo stream;
+    if (!probe.GetStreamInfo(i, stream)) continue;
+    media::TVideoStreamInfo video;
+    media::TAudioStreamInfo audio;
+    const bool isVideo = stream.Kind == AVMEDIA_TYPE_VIDEO && probe.GetVideoStreamInfo(i, video);
+    const bool isAudio = stream.Kind == AVMEDIA_TYPE_AUDIO && probe.GetAudioStreamInfo(i, audio);
+    rows.push_back(FileInfoStreamRow(i, stream, isVideo ? &video : nullptr, isAudio ? &audio : nullptr));
+  }
+  return rows;
+}
+
+}  // namespace
+
 TFileInfoFacts ReadFileInfoFacts(const std::string& file, media::TMediaProbe& fileProbe,
                                  media::TMediaProbe* streamProbe) {
   TFileInfoFacts facts;
@@ -74,7 +141,7 @@ TFileInfoFacts ReadFileInfoFacts(const std::string& file, media::TMediaProbe& fi
     facts.Resolution = std::to_string(videoInfo.Width) + "x" + std::to_string(videoInfo.Height);
     facts.VideoBitRate = std::to_string(videoInfo.BitRate);
     facts.FrameRate = std::to_string(videoInfo.FrameRateNum);
-    facts.TotalFrame = std::to_string(videoInfo.FrameRateDen);
+    facts.TotalFrame = FileInfoFrameCount(videoInfo, fileInfo.Duration);
   }
 
   const int audio = fileProbe.FirstAudioStream();
@@ -85,6 +152,7 @@ TFileInfoFacts ReadFileInfoFacts(const std::string& file, media::TMediaProbe& fi
     facts.Channels = std::to_string(audioInfo.Channels);
     facts.AudioFormat = AudioFormatFromInfoText(fileProbe.FormatInfoText());
   }
+  facts.Streams = StreamRows(streams);
   return facts;
 }
 

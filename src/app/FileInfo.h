@@ -1,8 +1,10 @@
 #pragma once
 // What the file information window shows, without the window: the shortened name, the length
-// text, the container and the first video and audio streams' facts as the window's texts.
+// text, the container, the first video and audio streams' facts and a row for every stream, as
+// the window's texts.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "media/MediaProbe.h"
 
@@ -22,6 +24,30 @@ std::string FileInfoSeconds(int64_t durationUs);
 // (LC)"). Empty when the text has no audio line.
 std::string AudioFormatFromInfoText(const std::string& infoText);
 
+// The frames of a video stream: the count the container states, else its duration (the file's
+// when the stream has none of its own) times its average frame rate, rounded; empty when
+// neither is known.
+std::string FileInfoFrameCount(const media::TVideoStreamInfo& video, int64_t fileDurationUs);
+
+// One row of the stream list, every column as its text.
+struct TFileInfoStream {
+  std::string Index;     // the stream's number in the file, from "0"
+  std::string Kind;      // "Video", "Audio", "Subtitle", "Data", "Attachment", else "Other"
+  std::string Codec;     // "h264", "subrip"; empty when the file names no codec
+  std::string Language;  // "eng"; empty when the stream has none
+  std::string Title;
+  // The picture's size of a video ("320x240") or the channels of a sound ("2 channels"), then
+  // "default" for the track a player picks by itself and "cover picture" for an album cover,
+  // separated by ", ".
+  std::string Details;
+};
+
+// The row of stream index. video and audio are the stream's own facts when it is of that kind,
+// else null.
+TFileInfoStream FileInfoStreamRow(int index, const media::TStreamInfo& stream,
+                                  const media::TVideoStreamInfo* video,
+                                  const media::TAudioStreamInfo* audio);
+
 struct TFileInfoFacts {
   // False when the file could not be read: every text is empty.
   bool Probed = false;
@@ -33,20 +59,23 @@ struct TFileInfoFacts {
   std::string Resolution;  // "320x240"
   std::string VideoBitRate;
   std::string FrameRate;   // the numerator of the stream's real base frame rate
-  std::string TotalFrame;  // its denominator
+  std::string TotalFrame;  // FileInfoFrameCount of the stream
 
   // Empty when the file has no audio stream.
   std::string AudioFormat;
   std::string AudioBitRate;
   std::string SampleRate;
   std::string Channels;
+
+  // Every stream of the file in its order, whatever its kind.
+  std::vector<TFileInfoStream> Streams;
 };
 
 // Reads the facts of file. fileProbe has loaded the file (counts, container name, description
 // text); streamProbe describes the same file as an engine task's input (stream parameters), or
 // is null when no task could be made, and fileProbe answers for it. A file whose probe found
 // neither video nor audio counts as unreadable. A file without video still gets its name,
-// length, container and audio facts.
+// length, container, audio facts and its stream list.
 TFileInfoFacts ReadFileInfoFacts(const std::string& file, media::TMediaProbe& fileProbe,
                                  media::TMediaProbe* streamProbe);
 

@@ -311,6 +311,10 @@ bool TCustomMediaProbe::GetVideoStreamInfo(int index, TVideoStreamInfo& info) {
   info.PixelFormat = par->format;
   info.FrameRateNum = stream->r_frame_rate.num;
   info.FrameRateDen = stream->r_frame_rate.den;
+  info.AvgFrameRateNum = stream->avg_frame_rate.num;
+  info.AvgFrameRateDen = stream->avg_frame_rate.den;
+  // The library keeps 0 for "not stated"; no real video stream has no frames.
+  if (stream->nb_frames > 0) info.FrameCount = stream->nb_frames;
   info.AttachedPicture = IsCoverPicture(stream);
   return true;
 }
@@ -327,6 +331,28 @@ bool TCustomMediaProbe::GetAudioStreamInfo(int index, TAudioStreamInfo& info) {
   info.Channels = par->ch_layout.nb_channels;
   info.SampleRate = par->sample_rate;
   info.SampleFormat = par->format;
+  return true;
+}
+
+bool TCustomMediaProbe::GetStreamInfo(int index, TStreamInfo& info) {
+  info = TStreamInfo();
+  if (!FormatContext_) {
+    SetError(AV_LOG_WARNING, kNotLoaded);
+    return false;
+  }
+  if (index < 0 || index >= StreamCount_) {
+    SetError(AV_LOG_ERROR, Format("stream index #%d is invalid.", index));
+    return false;
+  }
+  const AVStream* stream = FormatContext_->streams[index];
+  const AVCodecParameters* par = stream->codecpar;
+  info.Kind = par->codec_type;
+  // The library names an unknown codec "none"; an attachment of plain text has no codec at all.
+  if (par->codec_id != AV_CODEC_ID_NONE) info.Codec = avcodec_get_name(par->codec_id);
+  info.Language = Tag(stream->metadata, "language");
+  info.Title = Tag(stream->metadata, "title");
+  info.Default = (stream->disposition & AV_DISPOSITION_DEFAULT) != 0;
+  info.AttachedPicture = IsCoverPicture(stream);
   return true;
 }
 

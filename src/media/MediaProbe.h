@@ -44,6 +44,10 @@ struct TVideoStreamInfo {
   int32_t PixelFormat = -1;          // AVPixelFormat
   int32_t FrameRateNum = -1;         // the stream's real base frame rate
   int32_t FrameRateDen = -1;
+  int32_t AvgFrameRateNum = -1;      // the average frame rate; 0/0 when the library could not
+  int32_t AvgFrameRateDen = -1;      // tell (a cover picture, a stream too short to measure)
+  int64_t FrameCount = -1;           // the frames as the container states them; -1 when it
+                                     // does not (Matroska, MPEG-TS): only an estimate is left
   bool AttachedPicture = false;      // a still picture stored beside the sound (an album
                                      // cover), not a moving video
 };
@@ -59,6 +63,16 @@ struct TAudioStreamInfo {
   int32_t Channels = -1;
   int32_t SampleRate = -1;    // Hz
   int32_t SampleFormat = -1;  // AVSampleFormat
+};
+
+// What any stream says of itself, whatever its kind: subtitles, data and attachments too.
+struct TStreamInfo {
+  AVMediaType Kind = AVMEDIA_TYPE_UNKNOWN;
+  std::string Codec;     // the codec's short name ("h264", "subrip"); empty when none is known
+  std::string Language;  // the "language" tag ("eng"); empty when none
+  std::string Title;     // the "title" tag ("Commentary"); empty when none
+  bool Default = false;          // the track a player picks when nobody chooses one
+  bool AttachedPicture = false;  // a cover picture, not a moving video
 };
 
 class TCustomMediaProbe {
@@ -88,6 +102,8 @@ class TCustomMediaProbe {
   // index < 0 means the first stream of the kind. Return True when info was filled.
   bool GetVideoStreamInfo(int index, TVideoStreamInfo& info);
   bool GetAudioStreamInfo(int index, TAudioStreamInfo& info);
+  // Any stream by its index (no "first of a kind" here). Returns True when info was filled.
+  bool GetStreamInfo(int index, TStreamInfo& info);
   bool IsAudioStream(int index);
   bool IsVideoStream(int index);
   // A multi-line description of the file, its programs and all its streams.

@@ -1,10 +1,12 @@
 // The file information window: the name rule, the length text, the audio codec's name, and the
-// window on real files (video, audio only, unreadable) opened through the main window's command.
+// window on real files (video, audio only, several tracks, unreadable) opened through the main
+// window's command.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WindowTestSupport.h"
 #include "app/FileInfo.h"
@@ -14,6 +16,7 @@
 #include "support/FFprobe.h"
 #include "support/Fixtures.h"
 #include "support/TempDir.h"
+#include "support/TrackFixtures.h"
 
 namespace zanto::app {
 namespace {
@@ -86,6 +89,18 @@ class FileInfoWindowTest : public testing::Test {
   }
   TfrmFileInfo& Window() { return *command_->Window(); }
   std::string Text(QLineEdit* box) { return box->text().toStdString(); }
+  // The stream list's rows, each as its column texts.
+  std::vector<std::vector<std::string>> Rows() {
+    std::vector<std::vector<std::string>> rows;
+    QTreeWidget* list = Window().lvStreams;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      std::vector<std::string> row;
+      for (int column = 0; column < list->columnCount(); ++column)
+        row.push_back(list->topLevelItem(i)->text(column).toStdString());
+      rows.push_back(row);
+    }
+    return rows;
+  }
 
   std::unique_ptr<QWidget> owner_;
   std::unique_ptr<TFileInfoCommand> command_;
@@ -95,7 +110,7 @@ TEST_F(FileInfoWindowTest, VideoFileShowsContainerPictureAndFrameRate) {
   ShowThroughCommand(test::Fixture("clip.mp4"));
   TfrmFileInfo& w = Window();
   EXPECT_EQ(w.windowTitle().toStdString(), "File infomation");
-  EXPECT_EQ(w.size(), QSize(420, 460));
+  EXPECT_EQ(w.size(), QSize(TfrmFileInfo::kWidth, TfrmFileInfo::kHeight));
   EXPECT_EQ(w.lblFileName->text().toStdString(), "clip.mp4");
   const auto probe = test::FFprobe(test::Fixture("clip.mp4"));
   ASSERT_TRUE(probe.Ok);
@@ -104,7 +119,7 @@ TEST_F(FileInfoWindowTest, VideoFileShowsContainerPictureAndFrameRate) {
   EXPECT_EQ(Text(w.edtVideoFormat), "mov,mp4,m4a,3gp,3g2,mj2");
   EXPECT_EQ(Text(w.edtResolution), "320x240");
   EXPECT_EQ(Text(w.edtFrameRate), "25");
-  EXPECT_EQ(Text(w.edtTotalFrame), "1");
+  EXPECT_EQ(Text(w.edtTotalFrame), "50");  // 2 s at 25 frames a second, as the MP4 index states
   EXPECT_EQ(Text(w.edtAudioFormat), "aac (LC)");
   EXPECT_EQ(Text(w.edtSampleRate), "44100");
   EXPECT_EQ(Text(w.edtChannel), "2");
@@ -122,7 +137,7 @@ TEST_F(FileInfoWindowTest, WindowIsMadeOnceAndShowsEachFileAnew) {
   ShowThroughCommand(test::Fixture("clip_2997.mp4"));
   EXPECT_EQ(command_->Window(), first);
   EXPECT_EQ(Text(first->edtFrameRate), "30000");
-  EXPECT_EQ(Text(first->edtTotalFrame), "1001");
+  EXPECT_EQ(Text(first->edtTotalFrame), "30");
   EXPECT_EQ(Text(first->edtAudioFormat), "");
   EXPECT_EQ(Text(first->edtSampleRate), "");
   EXPECT_EQ(Text(first->edtChannel), "");
@@ -169,6 +184,38 @@ TEST_F(FileInfoWindowTest, UnreadableFileShowsNoFactsOfTheFileBefore) {
                          w.edtTotalFrame, w.edtAudioFormat, w.edtAudioBitRate, w.edtSampleRate,
                          w.edtChannel})
     EXPECT_EQ(Text(box), "");
+  EXPECT_EQ(w.lvStreams->topLevelItemCount(), 0);
+}
+
+TEST_F(FileInfoWindowTest, StreamListShowsEveryTrackBelowTheBoxes) {
+  test::TempDir dir;
+  const std::string file = test::MakeTrackFixture(dir.Path(), "tracks.mkv");
+  ASSERT_FALSE(file.empty());
+  ShowThroughCommand(test::Fixture("clip.mp4"));
+  ShowThroughCommand(file);
+  TfrmFileInfo& w = Window();
+  const std::vector<std::vector<std::string>> rows = {
+      {"0", "Video", "mpeg4", "", "", "64x48, default"},
+      {"1", "Audio", "pcm_s16le", "eng", "Commentary", "2 channels"},
+      {"2", "Audio", "flac", "jpn", "日本語", "1 channel, default"},
+      {"3", "Subtitle", "subrip", "eng", "Signs", ""},
+      {"4", "Video", "png", "", "", "16x16, cover picture"},
+  };
+  EXPECT_EQ(Rows(), rows);  // the rows of clip.mp4 shown before are gone
+  EXPECT_EQ(Text(w.edtTotalFrame), "10");  // Matroska states no count: 1 s at 10 frames a second
+
+  QTreeWidget* list = w.lvStreams;
+  std::vector<std::string> header;
+  for (int column = 0; column < list->columnCount(); ++column)
+    header.push_back(list->headerItem()->text(column).toStdString());
+  EXPECT_EQ(header, (std::vector<std::string>{"#", "Kind", "Codec", "Language", "Title", "Details"}));
+  EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_FALSE(list->accessibleName().isEmpty());
+  // Below the audio box, inside the window.
+  EXPECT_GT(w.grpStreams->geometry().top(), w.grpAudio->geometry().bottom());
+  EXPECT_LE(w.grpStreams->geometry().bottom(), w.btnOk->geometry().top());
+  // A long title cut at the column's edge can still be read whole.
+  EXPECT_EQ(list->topLevelItem(1)->toolTip(TfrmFileInfo::colTitle).toStdString(), "Commentary");
 }
 
 TEST_F(FileInfoWindowTest, EmptyListShowsEmptyLabels) {

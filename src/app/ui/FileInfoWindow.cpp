@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "engine/Options.h"
@@ -23,6 +24,23 @@ QLineEdit* ReadOnlyBox(QWidget* parent) {
 }
 
 void SetText(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
+
+// A list one can walk row by row (a screen reader reads each track) but not edit.
+QTreeWidget* StreamList(QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setColumnCount(TfrmFileInfo::colCount);
+  list->setHeaderLabels({"#", "Kind", "Codec", "Language", "Title", "Details"});
+  list->setRootIsDecorated(false);
+  list->setItemsExpandable(false);
+  list->setUniformRowHeights(true);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->header()->setSectionsMovable(false);
+  list->setAccessibleName("Streams");
+  list->setAccessibleDescription("Every stream of the file: number, kind, codec, language, title and details");
+  return list;
+}
 
 }  // namespace
 
@@ -65,13 +83,18 @@ TfrmFileInfo::TfrmFileInfo(QWidget* parent) : QDialog(parent) {
   audio->addRow("Channel:", edtChannel);
   layout->addWidget(grpAudio);
 
+  grpStreams = new QGroupBox("Streams", this);
+  auto* streams = new QVBoxLayout(grpStreams);
+  lvStreams = StreamList(grpStreams);
+  streams->addWidget(lvStreams);
+  layout->addWidget(grpStreams, 1);
+
   btnOk = new QPushButton("&Ok", this);
   btnOk->setDefault(true);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
   buttons->addWidget(btnOk);
   buttons->addStretch();
-  layout->addStretch();
   layout->addLayout(buttons);
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -114,6 +137,23 @@ void TfrmFileInfo::Fill(const TFileInfoFacts& facts) {
   SetText(edtAudioBitRate, facts.AudioBitRate);
   SetText(edtSampleRate, facts.SampleRate);
   SetText(edtChannel, facts.Channels);
+  FillStreams(facts.Streams);
+}
+
+void TfrmFileInfo::FillStreams(const std::vector<TFileInfoStream>& streams) {
+  lvStreams->clear();
+  for (const TFileInfoStream& stream : streams) {
+    auto* item = new QTreeWidgetItem(lvStreams);
+    const std::string* texts[colCount] = {&stream.Index,    &stream.Kind,  &stream.Codec,
+                                          &stream.Language, &stream.Title, &stream.Details};
+    for (int column = 0; column < colCount; ++column) {
+      const QString text = QString::fromStdString(*texts[column]);
+      item->setText(column, text);
+      // A long title or detail is cut at the column's edge; the tip shows it whole.
+      item->setToolTip(column, text);
+    }
+  }
+  for (int column = 0; column < colCount; ++column) lvStreams->resizeColumnToContents(column);
 }
 
 void TfrmFileInfo::done(int result) {

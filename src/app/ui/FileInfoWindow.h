@@ -1,11 +1,13 @@
 #pragma once
-// The file information window: name, length, container and the first video and audio streams'
-// facts of one file. It owns an engine of its own, used only to probe the file.
+// The file information window: name, length, container, the first video and audio streams'
+// facts and a list of every stream of one file. It owns an engine of its own, used only to probe
+// the file.
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <string>
 
 #include "app/FileInfo.h"
@@ -15,8 +17,11 @@ namespace zanto::app {
 
 class TfrmFileInfo : public QDialog {
  public:
-  static constexpr int kWidth = 420;
-  static constexpr int kHeight = 460;
+  // Wide and tall enough for the stream list's six columns and a few tracks below the boxes.
+  static constexpr int kWidth = 500;
+  static constexpr int kHeight = 640;
+  // The stream list's columns.
+  enum TStreamColumn { colIndex, colKind, colCodec, colLanguage, colTitle, colDetails, colCount };
 
   explicit TfrmFileInfo(QWidget* parent = nullptr);
 
@@ -37,6 +42,8 @@ class TfrmFileInfo : public QDialog {
   QLineEdit* edtAudioBitRate;
   QLineEdit* edtSampleRate;
   QLineEdit* edtChannel;
+  QGroupBox* grpStreams;
+  QTreeWidget* lvStreams;  // one row per stream of the file; read-only
   QPushButton* btnOk;
 
   // The window's own engine; only its probes are used.
@@ -47,6 +54,7 @@ class TfrmFileInfo : public QDialog {
 
  private:
   void Fill(const TFileInfoFacts& facts);
+  void FillStreams(const std::vector<TFileInfoStream>& streams);
 };
 
 }  // namespace zanto::app
