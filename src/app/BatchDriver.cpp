@@ -68,21 +68,18 @@ formats::TSourceVideo SourceOf(media::TMediaProbe& probe) {
     }
   }
   source.CoverOnly = covers > 0 && source.VideoStreamCount == 0;
-  if (const AVFormatContext* context = probe.FormatContext()) {
-    bool defaultMarked = false;
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-      const AVStream* st = context->streams[i];
-      const AVDictionaryEntry* language = av_dict_get(st->metadata, "language", nullptr, 0);
-      if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-        source.AudioLanguages.push_back(language ? language->value : "");
-      if (st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) continue;
-      // The engine takes the track marked as the default, else the first.
-      if (!defaultMarked && (st->disposition & AV_DISPOSITION_DEFAULT)) {
-        defaultMarked = true;
-        source.DefaultSubtitle = source.SubtitleCodecs.size();
-      }
-      source.SubtitleCodecs.push_back(avcodec_get_name(st->codecpar->codec_id));
+  bool defaultMarked = false;
+  for (int i = 0; i < probe.StreamCount(); ++i) {
+    media::TStreamInfo stream;
+    if (!probe.GetStreamInfo(i, stream)) continue;
+    if (stream.Kind == AVMEDIA_TYPE_AUDIO) source.AudioLanguages.push_back(stream.Language);
+    if (stream.Kind != AVMEDIA_TYPE_SUBTITLE) continue;
+    // The engine takes the track marked as the default, else the first.
+    if (!defaultMarked && stream.Default) {
+      defaultMarked = true;
+      source.DefaultSubtitle = source.SubtitleCodecs.size();
     }
+    source.SubtitleCodecs.push_back(stream.Codec);
   }
   const TSubtitleFile beside = SubtitleFileBeside(probe.FileName());
   source.SubtitleFile = beside.Path;

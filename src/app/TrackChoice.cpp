@@ -4,17 +4,18 @@
 
 namespace zanto::app {
 
-std::vector<TTrack> TracksOf(const AVFormatContext* context, AVMediaType kind) {
+std::vector<TTrack> TracksOf(media::TMediaProbe& probe, AVMediaType kind) {
   std::vector<TTrack> tracks;
-  for (unsigned i = 0; context && i < context->nb_streams; ++i) {
-    const AVStream* st = context->streams[i];
-    if (st->codecpar->codec_type != kind) continue;
+  for (int i = 0; i < probe.StreamCount(); ++i) {
+    media::TStreamInfo stream;
+    if (!probe.GetStreamInfo(i, stream) || stream.Kind != kind) continue;
     TTrack track;
-    if (const auto* language = av_dict_get(st->metadata, "language", nullptr, 0)) track.Language = language->value;
-    if (const auto* title = av_dict_get(st->metadata, "title", nullptr, 0)) track.Title = title->value;
-    track.Codec = avcodec_get_name(st->codecpar->codec_id);
-    track.Channels = st->codecpar->ch_layout.nb_channels;
-    track.Default = (st->disposition & AV_DISPOSITION_DEFAULT) != 0;
+    track.Language = stream.Language;
+    track.Title = stream.Title;
+    track.Codec = stream.Codec;
+    track.Default = stream.Default;
+    media::TAudioStreamInfo sound;
+    if (kind == AVMEDIA_TYPE_AUDIO && probe.GetAudioStreamInfo(i, sound)) track.Channels = sound.Channels;
     tracks.push_back(std::move(track));
   }
   return tracks;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/FileRecord.h"
-#include "media/FFmpeg.h"
+#include "media/MediaProbe.h"
 
 namespace zanto::app {
 
@@ -17,8 +17,8 @@ struct TTrack {
   bool Default = false;  // the file marks it as the one to play
 };
 
-// The sound or subtitle tracks of an opened file, in order (the numbers a choice counts from 1).
-std::vector<TTrack> TracksOf(const AVFormatContext* context, AVMediaType kind);
+// The sound or subtitle tracks of the probe's file, in order (the numbers a choice counts from 1).
+std::vector<TTrack> TracksOf(media::TMediaProbe& probe, AVMediaType kind);
 
 // The menu's text for track number (from 1): "2: jpn, Commentary, aac, 2 channels, default".
 std::string TrackLabel(int number, const TTrack& track);

@@ -334,17 +334,22 @@ bool TCustomMediaProbe::GetAudioStreamInfo(int index, TAudioStreamInfo& info) {
   return true;
 }
 
-bool TCustomMediaProbe::GetStreamInfo(int index, TStreamInfo& info) {
-  info = TStreamInfo();
+const AVStream* TCustomMediaProbe::StreamAt(int index) {
   if (!FormatContext_) {
     SetError(AV_LOG_WARNING, kNotLoaded);
-    return false;
+    return nullptr;
   }
   if (index < 0 || index >= StreamCount_) {
     SetError(AV_LOG_ERROR, Format("stream index #%d is invalid.", index));
-    return false;
+    return nullptr;
   }
-  const AVStream* stream = FormatContext_->streams[index];
+  return FormatContext_->streams[index];
+}
+
+bool TCustomMediaProbe::GetStreamInfo(int index, TStreamInfo& info) {
+  info = TStreamInfo();
+  const AVStream* stream = StreamAt(index);
+  if (!stream) return false;
   const AVCodecParameters* par = stream->codecpar;
   info.Kind = par->codec_type;
   // The library names an unknown codec "none"; an attachment of plain text has no codec at all.
@@ -357,27 +362,13 @@ bool TCustomMediaProbe::GetStreamInfo(int index, TStreamInfo& info) {
 }
 
 bool TCustomMediaProbe::IsAudioStream(int index) {
-  if (!FormatContext_) {
-    SetError(AV_LOG_WARNING, kNotLoaded);
-    return false;
-  }
-  if (index < 0 || index >= StreamCount_) {
-    SetError(AV_LOG_ERROR, Format("stream index #%d is invalid.", index));
-    return false;
-  }
-  return FormatContext_->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+  const AVStream* stream = StreamAt(index);
+  return stream && stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
 }
 
 bool TCustomMediaProbe::IsVideoStream(int index) {
-  if (!FormatContext_) {
-    SetError(AV_LOG_WARNING, kNotLoaded);
-    return false;
-  }
-  if (index < 0 || index >= StreamCount_) {
-    SetError(AV_LOG_ERROR, Format("stream index #%d is invalid.", index));
-    return false;
-  }
-  return FormatContext_->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+  const AVStream* stream = StreamAt(index);
+  return stream && stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
 }
 
 std::string TCustomMediaProbe::FormatInfoText() {

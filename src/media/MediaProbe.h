@@ -132,6 +132,8 @@ class TCustomMediaProbe {
   // The stream a Get...StreamInfo call describes (index < 0: the first of the kind); on a bad
   // index or a stream of another kind reports the error and returns nullptr.
   AVStream* StreamForInfo(int index, AVMediaType kind);
+  // The stream of that index, or null with the error set (no file, an index out of range).
+  const AVStream* StreamAt(int index);
 
   AVFormatContext* FormatContext_ = nullptr;
   InputFormatPtr OwnedContext_;  // set only while the probe owns FormatContext_

@@ -13,12 +13,7 @@ constexpr int kCode = 2500;
 class CarriedContent : public testing::Test {
  protected:
   void Format(const std::string& format, const std::string& ext, const std::string& videoEncoder) {
-    Files.Formats.WriteString(FormatSection(kCode), "Format", format);
-    Files.Formats.WriteString(FormatSection(kCode), "FileExt", ext);
-    Files.Store.WriteChoice(kCode, "paraVideoEncoder", videoEncoder);
-    Files.Store.WriteChoice(kCode, "paraAudioEncoder", "libfaac");
-    Files.Store.WriteChoice(kCode, "paraVideoSize", "320x240");
-    Files.Store.WriteChoice(kCode, "paraVolume", "256");
+    Files.WriteFormat(kCode, format, ext, videoEncoder);
   }
 
   engine::TOutputOptions Build(const TRowEdits& row, const TSourceVideo& source) {

@@ -14,6 +14,17 @@ class TFormatFiles {
         Settings(Store.SettingsFileName()),
         Formats(Store.FormatFileName()) {}
 
+  // A format of code: its container (Format keyword, extension), the chosen video encoder, the
+  // AAC encoder, 320x240 and the volume unchanged.
+  void WriteFormat(int code, const std::string& format, const std::string& ext, const std::string& videoEncoder) {
+    Formats.WriteString(formats::FormatSection(code), "Format", format);
+    Formats.WriteString(formats::FormatSection(code), "FileExt", ext);
+    Store.WriteChoice(code, "paraVideoEncoder", videoEncoder);
+    Store.WriteChoice(code, "paraAudioEncoder", "libfaac");
+    Store.WriteChoice(code, "paraVideoSize", "320x240");
+    Store.WriteChoice(code, "paraVolume", "256");
+  }
+
   TempDir Dir;
   formats::TFormatStore Store;
   platform::TIniFile Settings;

@@ -28,12 +28,7 @@ class SourceFit : public testing::Test {
  protected:
   // A format of kCode: its container (Format keyword, extension) and the chosen video encoder.
   void Format(const std::string& format, const std::string& ext, const std::string& videoEncoder) {
-    Files.Formats.WriteString(FormatSection(kCode), "Format", format);
-    Files.Formats.WriteString(FormatSection(kCode), "FileExt", ext);
-    Files.Store.WriteChoice(kCode, "paraVideoEncoder", videoEncoder);
-    Files.Store.WriteChoice(kCode, "paraAudioEncoder", "libfaac");
-    Files.Store.WriteChoice(kCode, "paraVideoSize", "320x240");
-    Files.Store.WriteChoice(kCode, "paraVolume", "256");
+    Files.WriteFormat(kCode, format, ext, videoEncoder);
   }
 
   std::string ExtOptions(const TSourceVideo& source) {

@@ -151,8 +151,7 @@ void TfrmMain::AddRowChoice(QMenu* menu, QActionGroup* group, const QString& tex
 static std::vector<TTrack> SelectedTracks(const TFileList& list, AVMediaType kind) {
   media::TMediaProbe probe;
   const int row = list.Selected();
-  return row >= 0 && probe.LoadFile(list.Row(row).Caption) ? TracksOf(probe.FormatContext(), kind)
-                                                            : std::vector<TTrack>{};
+  return row >= 0 && probe.LoadFile(list.Row(row).Caption) ? TracksOf(probe, kind) : std::vector<TTrack>{};
 }
 
 void TfrmMain::FillSoundTrackMenu() {
