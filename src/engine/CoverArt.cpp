@@ -46,7 +46,10 @@ TCoverForm CoverFormOf(const AVOutputFormat* format, AVCodecID picture) {
     return picture == AV_CODEC_ID_MJPEG || picture == AV_CODEC_ID_PNG || picture == AV_CODEC_ID_BMP
                ? TCoverForm::PictureStream
                : TCoverForm::None;
-  if (NamedOneOf(format, {"mp3", "flac"})) return TCoverForm::PictureStream;
+  // The muxers refuse a picture whose type they cannot name, and then the whole file: only the
+  // kinds both name for certain go that way (WebP goes into Ogg and Matroska).
+  if (NamedOneOf(format, {"mp3", "flac"}))
+    return picture == AV_CODEC_ID_WEBP ? TCoverForm::None : TCoverForm::PictureStream;
   if (NamedOneOf(format, {"matroska"})) return TCoverForm::Attachment;
   if (NamedOneOf(format, {"ogg", "oga", "opus", "spx"})) return TCoverForm::VorbisComment;
   return TCoverForm::None;

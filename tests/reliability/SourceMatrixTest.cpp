@@ -210,7 +210,8 @@ TEST_P(SourceMatrix, ConvertsAsTheFfmpegProgramDecodes) {
   const ProbeResult out = FFprobe(output);
   ASSERT_TRUE(out.Ok) << output;
   ASSERT_GT(out.Size, 0);
-  const ProbeStream* outVideo = out.First("video");
+  // A song's cover goes along as a picture beside the sound, which is no video.
+  const ProbeStream* outVideo = MovingVideo(out);
   const ProbeStream* outAudio = out.First("audio");
   const bool expectVideo = !c.Family.AudioOnly && inVideo;
   EXPECT_EQ(outVideo != nullptr, expectVideo) << log;

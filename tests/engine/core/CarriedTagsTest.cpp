@@ -72,6 +72,8 @@ TEST(CoverArt, EachContainerKeepsTheCoverInItsOwnPlace) {
       {"mp4", AV_CODEC_ID_GIF, TCoverForm::None},  // covr names JPEG, PNG and BMP only
       {"mov", AV_CODEC_ID_PNG, TCoverForm::None},  // no covr in QuickTime's own form
       {"flac", AV_CODEC_ID_GIF, TCoverForm::PictureStream},
+      {"mp3", AV_CODEC_ID_WEBP, TCoverForm::None},
+      {"matroska", AV_CODEC_ID_WEBP, TCoverForm::Attachment},
       {"matroska", AV_CODEC_ID_MJPEG, TCoverForm::Attachment},
       {"ogg", AV_CODEC_ID_PNG, TCoverForm::VorbisComment},
       {"opus", AV_CODEC_ID_PNG, TCoverForm::VorbisComment},
