@@ -119,13 +119,35 @@ void TMediaLogger::Deliver(const void* sender, uint64_t threadId, TLogLevel leve
   if (toMain && !platform::TMainThread::IsMainThread()) {
     // Queued, not waited for: the library logs from its own worker threads while the main
     // thread may be inside the library waiting for them, and a blocking hand-over would
-    // dead-lock. Lines keep their order in the queue.
-    platform::TMainThread::Queue([handler, sender, threadId, level, line] {
-      handler(sender, threadId, level, line);
+    // dead-lock. Lines keep their order in the queue. The sender may be gone by the time the
+    // main thread gets to the line, so the line notes when it was queued.
+    uint64_t queuedAt;
+    {
+      std::lock_guard lock(SendersMutex_);
+      queuedAt = Forgets_;
+      ++QueuedLines_;
+    }
+    platform::TMainThread::Queue([this, handler, sender, queuedAt, threadId, level, line] {
+      handler(SenderAtDelivery(sender, queuedAt), threadId, level, line);
     });
   } else {
     handler(sender, threadId, level, line);
   }
+}
+
+const void* TMediaLogger::SenderAtDelivery(const void* sender, uint64_t queuedAt) {
+  std::lock_guard lock(SendersMutex_);
+  const auto it = ForgottenAt_.find(sender);
+  const bool forgotten = it != ForgottenAt_.end() && it->second > queuedAt;
+  // With no line waiting, no record is needed any more.
+  if (--QueuedLines_ == 0) ForgottenAt_.clear();
+  return forgotten ? nullptr : sender;
+}
+
+void TMediaLogger::ForgetSender(const void* sender) {
+  std::lock_guard lock(SendersMutex_);
+  if (QueuedLines_ == 0 || !sender) return;  // no waiting line can name it
+  ForgottenAt_[sender] = ++Forgets_;
 }
 
 void TMediaLogger::LogMessage(const void* sender, TLogLevel level, const std::string& text) {

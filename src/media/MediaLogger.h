@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -46,6 +47,11 @@ class TMediaLogger {
 
   // The library's log callback, installed by LoadMediaLibraries.
   static void LibraryCallback(void* avcl, int level, const char* fmt, va_list args);
+  // A sender going away calls this after its last line: lines of its that still wait for the
+  // main thread arrive with a null sender instead of the address of a freed object. Lines from a
+  // later object at the same address keep their sender.
+  void ForgetSender(const void* sender);
+
   // Feeds text as if it came from the library on the calling thread (already formatted).
   void AppendLibraryText(const std::string& prefix, int libraryLevel, const std::string& text);
   // Drops the pending text of every thread (test isolation).
@@ -55,11 +61,20 @@ class TMediaLogger {
   friend TMediaLogger& GetLogger();
   TMediaLogger();
   void Deliver(const void* sender, uint64_t threadId, TLogLevel level, const std::string& line);
+  // For a line queued when Forgets_ stood at queuedAt: its sender, or null when that sender has
+  // been forgotten since. Counts the line as delivered.
+  const void* SenderAtDelivery(const void* sender, uint64_t queuedAt);
 
   mutable std::mutex Mutex_;
   TLogLevel LogLevel_;
   bool TriggerEventInMainThread_ = true;
   TLogEvent OnLog_;
+
+  // SendersMutex_ guards the records of forgotten senders, kept while queued lines may name them.
+  std::mutex SendersMutex_;
+  uint64_t Forgets_ = 0;                          // ForgetSender calls while lines were queued
+  std::map<const void*, uint64_t> ForgottenAt_;  // sender -> Forgets_ after its latest forget
+  uint64_t QueuedLines_ = 0;                      // lines waiting for the main thread
 };
 
 // The single instance, created on first use.

@@ -1,13 +1,16 @@
 // Audio output: the SDL device, decoding inside its callback, conversion to 16-bit samples,
 // volume and mute, and the audio clock.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
+#include "player/AudioDecodeHook.h"
 #include "player/AudioMix.h"
 #include "player/DisplayGeometry.h"
 #include "player/Playback.h"
 #include "player/PreviewPlayer.h"
+#include "player/ThreadStart.h"
 
 namespace zanto::player {
 
@@ -15,7 +18,10 @@ namespace {
 constexpr int kSilenceBytes = 1024;
 constexpr int kSamplesPerCallback = 1024;
 constexpr int64_t kAudioHoldUs = 1000000;
+std::atomic<TAudioDecodeHook> DecodeHook{nullptr};
 }  // namespace
+
+void SetAudioDecodeHook(TAudioDecodeHook hook) { DecodeHook = hook; }
 
 void MixAudioBlock(uint8_t* out, const uint8_t* in, int len, bool mute, int volume) {
   // SDL does not clear the buffer: every byte is written.
@@ -81,15 +87,17 @@ bool TCustomPlayer::UsingSilentDriver() {
 }
 
 void TCustomPlayer::StartAudioOutput(TPlayback& pb) {
-  if (pb.SilentOutput)
-    pb.SilentOutput->Start();
-  else if (pb.AudioDevice)
+  if (pb.SilentOutput) {
+    if (!pb.SilentOutput->Start()) ThreadStartFailed(pb);
+  } else if (pb.AudioDevice) {
     SDL_PauseAudioDevice(pb.AudioDevice, 0);
+  }
 }
 
-// Decodes the next block of audio into AudioBuf as 16-bit samples. Returns its size in bytes,
-// or -1 when paused, closing or out of packets (the callback then plays silence).
-int TCustomPlayer::DecodeAudio(TPlayback& pb) {
+// Decodes the next block of audio into AudioBuf as 16-bit samples and moves clock to the time
+// after its last sample. Returns its size in bytes, or -1 when paused, closing or out of packets
+// (the callback then plays silence). Runs without AudioMutex.
+int TCustomPlayer::DecodeAudio(TPlayback& pb, double& clock) {
   AVCodecContext* dec = pb.AudioCodec.get();
   AVFrame* frame = pb.AudioFrame.get();
   if (pb.VideoIndex >= 0 && !pb.FirstPictureQueued) {
@@ -145,8 +153,8 @@ int TCustomPlayer::DecodeAudio(TPlayback& pb) {
         Log(media::llError, "av_audio_convert() failed");
         continue;
       }
-      if (pts != AV_NOPTS_VALUE) pb.AudioClock = pts * av_q2d(pb.AudioStream->time_base);
-      pb.AudioClock += static_cast<double>(produced) / pb.AudioRate;
+      if (pts != AV_NOPTS_VALUE) clock = pts * av_q2d(pb.AudioStream->time_base);
+      clock += static_cast<double>(produced) / pb.AudioRate;
       if (produced == 0) continue;
       return produced * bytesPerFrame;
     }
@@ -167,44 +175,59 @@ int TCustomPlayer::DecodeAudio(TPlayback& pb) {
   return -1;
 }
 
+// Only this callback writes the buffer position, the clock and the wave ring, so it reads them
+// without the lock and works on its own copies. Decoding takes most of its time and runs without
+// AudioMutex, so the clock readers never wait for it; the copies are published under the lock at
+// the end, all at once, so a reader never sees half a callback.
 void TCustomPlayer::AudioCallback(void* userdata, uint8_t* stream, int len) {
   TPlayback& pb = *static_cast<TPlayback*>(userdata);
   TCustomPlayer& self = *pb.Owner;
-  std::lock_guard lock(pb.AudioMutex);
-  bool delivered = false;
+  int bufSize = pb.AudioBufSize, bufIndex = pb.AudioBufIndex;
+  double clock = pb.AudioClock;
+  bool silence = pb.AudioSilence;
+  bool delivered = false, aborted = false;
+  pb.WavePending.clear();
   while (len > 0) {
-    if (pb.AudioBufIndex >= pb.AudioBufSize) {
+    if (bufIndex >= bufSize) {
       if (pb.AudioQueue.Aborted()) {
         std::memset(stream, 0, len);
-        return;
+        aborted = true;
+        break;
       }
-      const int size = self.DecodeAudio(pb);
+      if (const TAudioDecodeHook hook = DecodeHook.load()) hook();
+      const int size = self.DecodeAudio(pb, clock);
       if (size < 0) {
         std::memset(pb.AudioBuf.data(), 0, kSilenceBytes);
-        pb.AudioBufSize = kSilenceBytes;
-        pb.AudioSilence = true;
+        bufSize = kSilenceBytes;
+        silence = true;
       } else {
-        pb.AudioBufSize = size;
-        pb.AudioSilence = false;
+        bufSize = size;
+        silence = false;
         if (pb.WaveDisplay) {
           const auto* samples = reinterpret_cast<const int16_t*>(pb.AudioBuf.data());
-          for (int i = 0; i < size / 2; ++i) {
-            pb.WaveRing[pb.WaveWriteIndex] = samples[i];
-            pb.WaveWriteIndex = (pb.WaveWriteIndex + 1) % kWaveRingSize;
-          }
+          pb.WavePending.insert(pb.WavePending.end(), samples, samples + size / 2);
         }
       }
-      pb.AudioBufIndex = 0;
+      bufIndex = 0;
     }
-    const int chunk = std::min(len, pb.AudioBufSize - pb.AudioBufIndex);
-    if (!pb.AudioSilence) delivered = true;
-    MixAudioBlock(stream, pb.AudioSilence ? nullptr : pb.AudioBuf.data() + pb.AudioBufIndex, chunk,
-                  self.Mute_, self.AudioVolume_);
+    const int chunk = std::min(len, bufSize - bufIndex);
+    if (!silence) delivered = true;
+    MixAudioBlock(stream, silence ? nullptr : pb.AudioBuf.data() + bufIndex, chunk, self.Mute_,
+                  self.AudioVolume_);
     len -= chunk;
     stream += chunk;
-    pb.AudioBufIndex += chunk;
+    bufIndex += chunk;
   }
-  if (delivered) pb.LastCallbackUs = av_gettime();
+  std::lock_guard lock(pb.AudioMutex);
+  pb.AudioBufSize = bufSize;
+  pb.AudioBufIndex = bufIndex;
+  pb.AudioClock = clock;
+  pb.AudioSilence = silence;
+  for (const int16_t sample : pb.WavePending) {
+    pb.WaveRing[pb.WaveWriteIndex] = sample;
+    pb.WaveWriteIndex = (pb.WaveWriteIndex + 1) % kWaveRingSize;
+  }
+  if (delivered && !aborted) pb.LastCallbackUs = av_gettime();
 }
 
 // The time of the sound being heard: the time after the last decoded sample, less what has not

@@ -1,6 +1,7 @@
 #pragma once
 // The record of one playback: everything from opening a file to closing it. Created by Open,
-// destroyed after its threads have been joined.
+// destroyed after its threads have been joined, by whoever lets go of it last: the main thread
+// when its probe described the file, since the format context goes with the playback.
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -39,6 +40,7 @@ struct TPlayback {
   std::atomic<bool> FlushSeen{false};
   std::atomic<int> OpenWarmup{0};
   bool ReadEndReported = false;  // read thread only
+  bool ThreadStartFailed = false;  // read thread only: a stream's thread could not be started
   std::atomic<bool> EndStateSent{false};
   std::atomic<bool> Drained{false};
   std::atomic<bool> Reading{false};
@@ -69,29 +71,33 @@ struct TPlayback {
   std::thread ReadThread, VideoThread, SubtitleThread;
   TSubpictureQueue Subpictures;
 
-  // Audio output. AudioMutex guards every field below up to the wave ring, shared by the audio
-  // callback (SDL's thread) and the clock readers.
+  // Audio output, set up by the read thread before the sound starts.
   SDL_AudioDeviceID AudioDevice = 0;
   int AudioRate = 0, AudioChannels = 0;
   int HwBufferBytes = 0;
-  std::mutex AudioMutex;
+  // The audio callback's own decoding state (SDL's thread, one call at a time): used without a
+  // lock, so the clock readers never wait for a decode.
   std::vector<uint8_t> AudioBuf;  // converted 16-bit samples
-  int AudioBufSize = 0, AudioBufIndex = 0;
-  double AudioClock = 0;          // time after the last decoded sample (s)
-  int64_t LastCallbackUs = 0;     // when the callback last delivered real sound
-  bool AudioSilence = false;      // the current buffer is filler silence
   media::FramePtr AudioFrame;
   media::ResamplerPtr Resampler;
   int ResamplerFormat = -1, ResamplerRate = 0;
   AVChannelLayout ResamplerLayout{};
-  // Sound waits (as silence) for the first picture, at most kAudioHoldUs after the audio starts,
-  // so a slow video start does not begin with the video already behind.
-  std::atomic<bool> FirstPictureQueued{false};
-  int64_t AudioHoldUntilUs = 0;
-  std::atomic<bool> WaveDisplay{false};
+  std::vector<int16_t> WavePending;  // samples for the wave ring, published at the callback's end
+  // AudioMutex guards the fields below up to the wave ring: written only by the audio callback
+  // (which therefore reads them without it), read by the clock readers and the wave display.
+  std::mutex AudioMutex;
+  int AudioBufSize = 0, AudioBufIndex = 0;
+  double AudioClock = 0;          // time after the last decoded sample (s)
+  int64_t LastCallbackUs = 0;     // when the callback last delivered real sound
+  bool AudioSilence = false;      // the current buffer is filler silence
   std::vector<int16_t> WaveRing;
   int WaveWriteIndex = 0;
   int WaveStart = 0;  // play thread: the trigger point last drawn
+  std::atomic<bool> WaveDisplay{false};
+  // Sound waits (as silence) for the first picture, at most kAudioHoldUs after the audio starts,
+  // so a slow video start does not begin with the video already behind.
+  std::atomic<bool> FirstPictureQueued{false};
+  int64_t AudioHoldUntilUs = 0;  // audio callback
 
   // Video timing. TimingMutex guards the fields below (video thread and play thread), and the
   // main thread's pause toggling.
@@ -115,7 +121,12 @@ struct TPlayback {
   // before anything its callback reads is destroyed.
   std::unique_ptr<TSilentAudioOutput> SilentOutput;
 
-  ~TPlayback() { av_channel_layout_uninit(&ResamplerLayout); }
+  ~TPlayback() {
+    // The context reads through Source and calls back into AbortRequest: it goes first.
+    Format.reset();
+    Source.reset();
+    av_channel_layout_uninit(&ResamplerLayout);
+  }
 };
 
 }  // namespace zanto::player

@@ -8,6 +8,7 @@
 #include "media/MediaLoader.h"
 #include "platform/MainThread.h"
 #include "player/Playback.h"
+#include "player/ThreadStart.h"
 
 namespace zanto::player {
 
@@ -52,6 +53,9 @@ TCustomPlayer::~TCustomPlayer() {
   Stop(true);
   JoinThreads();
   SetActive(nullptr, this);
+  // Lines still waiting for the main thread must not hand out these addresses.
+  media::GetLogger().ForgetSender(Probe_.get());
+  media::GetLogger().ForgetSender(this);
 }
 
 void TCustomPlayer::SetAspectRatio(float value) {
@@ -188,6 +192,7 @@ bool TCustomPlayer::Open(const std::string& fileName, TDisplaySink* screen, bool
   }
   if (Screen_) Screen_->SetResizeHandler([this](int w, int h) { PushPlayEvent({peResize, w, h}); });
   auto pb = CurrentPlayback();
+  ProbePlayback_ = pb;
   try {
     Probe_->AttachContext(pb->Format.get());
   } catch (const std::exception& e) {
@@ -196,12 +201,46 @@ bool TCustomPlayer::Open(const std::string& fileName, TDisplaySink* screen, bool
   RaiseFileOpen(*pb);
 
   EventThreadDone_ = std::make_shared<std::atomic<bool>>(false);
-  EventThread_ = std::thread([this, generation = EventGeneration_.load(), done = EventThreadDone_] {
-    EventThreadMain(generation, done);
-  });
+  if (!StartThread(ptEvent, EventThread_,
+                   [this, generation = EventGeneration_.load(), done = EventThreadDone_] {
+                     EventThreadMain(generation, done);
+                   })) {
+    AbandonOpen();
+    return false;
+  }
   PlayThreadIdle_ = false;
-  PlayThread_ = std::thread([this] { PlayThreadMain(); });
+  if (!StartThread(ptPlay, PlayThread_, [this] { PlayThreadMain(); })) {
+    PlayThreadIdle_ = true;
+    // The event thread has nothing to deliver: it is told to end and joined.
+    ++EventGeneration_;
+    AbandonOpen();
+    return false;
+  }
   return true;
+}
+
+void TCustomPlayer::AbandonOpen() {
+  Fail(kThreadStartFailed);
+  {
+    std::lock_guard lock(PlayerLock_);
+    ClosePlayback(CurrentPlayback());
+  }
+  JoinThreads();
+  DetachProbe();
+  Screen_ = nullptr;
+}
+
+media::TMediaProbe& TCustomPlayer::Probe() {
+  // A playback that ended without a waiting Stop is let go of here, on the owner's thread.
+  if (ProbePlayback_ && ProbePlayback_ != CurrentPlayback()) DetachProbe();
+  return *Probe_;
+}
+
+// The probe lets go of the context before the playback that holds it may be freed.
+void TCustomPlayer::DetachProbe() {
+  if (!ProbePlayback_) return;  // a probe the caller loaded itself is not the player's to close
+  Probe_->CloseFile();
+  ProbePlayback_.reset();
 }
 
 bool TCustomPlayer::StartPlayback(bool paused) {
@@ -216,7 +255,11 @@ bool TCustomPlayer::StartPlayback(bool paused) {
     std::lock_guard lock(PlayEventsMutex_);
     PlayEvents_.clear();
   }
-  pb->ReadThread = std::thread([this, raw = pb.get()] { ReadThreadMain(raw); });
+  if (!StartThread(ptRead, pb->ReadThread, [this, raw = pb.get()] { ReadThreadMain(raw); })) {
+    Fail(kThreadStartFailed);
+    ResetFileState();
+    return false;
+  }
   TMainThread::WaitPumping([&] { return pb->OpenStatus != 0; }, std::chrono::milliseconds(-1), 10ms);
   if (pb->OpenStatus > 0) {
     if (pb->VideoIndex < 0 && pb->AudioIndex >= 0 && !DisableDisplay) pb->WaveDisplay = true;
@@ -261,14 +304,14 @@ void TCustomPlayer::ResetFileState() {
 }
 
 // Closes a playback from whichever thread gets here first (the play thread normally, a waiting
-// Stop when the play thread does not respond). The caller holds PlayerLock_.
+// Stop when the play thread does not respond). The caller holds PlayerLock_. The probe is left
+// alone: the main thread may be reading it, and the context it reads stays open with the
+// playback until the main thread detaches it.
 void TCustomPlayer::ClosePlayback(const std::shared_ptr<TPlayback>& pb) {
   {
     std::lock_guard lock(PlaybackMutex_);
     if (Playback_ != pb || !pb) return;
   }
-  // The probe lets go of the context before the read thread closes it.
-  Probe_->CloseFile();
   pb->AbortRequest = true;
   pb->Pictures.Abort();
   if (pb->ReadThread.joinable()) pb->ReadThread.join();
@@ -291,7 +334,9 @@ void TCustomPlayer::Stop(bool wait) {
     if (pb->Paused) TogglePause(*pb);
     PushPlayEvent({peQuit, 0, 0});
   }
-  if (wait) WaitForPlaybackEnd();
+  if (!wait) return;
+  WaitForPlaybackEnd();
+  DetachProbe();
 }
 
 // Waits for the play thread to take up the quit request. When it does not (it never answers

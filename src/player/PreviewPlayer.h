@@ -85,7 +85,10 @@ class TCustomPlayer {
   const platform::TBitmap24& CurrentFrameAt(int64_t& positionUs);
 
   // Describes the open file (attached to the playback's format context while a file is open).
-  media::TMediaProbe& Probe() { return *Probe_; }
+  // The probe is closed on the main thread only: by a waiting Stop, by Open, by the destructor,
+  // or here once the playback has ended; a reference kept across a Stop that does not wait
+  // describes the file until then (the playback's context stays open for it).
+  media::TMediaProbe& Probe();
   std::string FileName() const;
   std::string LastErrorMessage() const;
   int64_t CurrentPosition() const { return CurrentPosition_; }
@@ -119,6 +122,9 @@ class TCustomPlayer {
 
   // Opening and closing.
   bool StartPlayback(bool paused);
+  // Takes down a playback that opened but whose play or event thread could not be started.
+  void AbandonOpen();
+  void DetachProbe();
   void ClosePlayback(const std::shared_ptr<TPlayback>& pb);
   void WaitForPlaybackEnd();
   void JoinThreads();
@@ -133,6 +139,7 @@ class TCustomPlayer {
   void DoSeek(TPlayback& pb);
   bool OpenComponent(TPlayback& pb, int index);
   void CloseComponents(TPlayback& pb);
+  void ThreadStartFailed(TPlayback& pb);
   void RequestSeek(TPlayback& pb, int flags, bool wait, int64_t target, int64_t rel);
   void TogglePause(TPlayback& pb);
 
@@ -141,7 +148,7 @@ class TCustomPlayer {
   static bool UsingSilentDriver();
   void StartAudioOutput(TPlayback& pb);
   static void AudioCallback(void* userdata, uint8_t* stream, int len);
-  int DecodeAudio(TPlayback& pb);
+  int DecodeAudio(TPlayback& pb, double& clock);
 
   // Video (VideoThread.cpp).
   void VideoThreadMain(TPlayback* pb);
@@ -203,6 +210,8 @@ class TCustomPlayer {
   // open measures the sink again.
   bool ScreenFromSink_ = false;
   std::unique_ptr<media::TMediaProbe> Probe_;
+  // Main thread: the playback whose format context Probe_ describes, kept until Probe_ lets go.
+  std::shared_ptr<TPlayback> ProbePlayback_;
 
   std::atomic<int64_t> CurrentPosition_{-1};
   std::atomic<int64_t> LastReportedPosition_{AV_NOPTS_VALUE};

@@ -5,6 +5,7 @@
 #include "media/CodecLock.h"
 #include "player/Playback.h"
 #include "player/PreviewPlayer.h"
+#include "player/ThreadStart.h"
 
 namespace zanto::player {
 
@@ -35,8 +36,8 @@ void TCustomPlayer::ReadThreadMain(TPlayback* pb) {
   const bool failed = pb->OpenStatus != 1;
   if (failed) pb->OpenStatus = -1;
   CloseComponents(*pb);
-  pb->Format.reset();
-  pb->Source.reset();
+  // The format context stays open with the playback: the main thread's probe may still be
+  // describing it, and only the main thread lets go of it.
   if (failed) pb->OpenStatus = -2;
 }
 
@@ -100,7 +101,9 @@ bool TCustomPlayer::OpenInput(TPlayback& pb) {
   if (video >= 0) OpenComponent(pb, video);
   if (subtitle >= 0 && pb.VideoIndex >= 0) OpenComponent(pb, subtitle);
   // Sound starts once every stream is open: the audio callback reads which streams play.
-  if (pb.AudioIndex >= 0) StartAudioOutput(pb);
+  if (pb.AudioIndex >= 0 && !pb.ThreadStartFailed) StartAudioOutput(pb);
+  // Without one of its threads the playback cannot run; the failure was reported already.
+  if (pb.ThreadStartFailed) return false;
 
   if (pb.AudioIndex < 0 && pb.VideoIndex < 0) {
     Fail(pb.FileName + ": could not open codecs, no stream to play.", false);
@@ -282,7 +285,10 @@ bool TCustomPlayer::OpenComponent(TPlayback& pb, int index) {
     pb.VideoQueue.Start();
     pb.VideoQueue.PutFlush();
     pb.Pictures.Start();
-    pb.VideoThread = std::thread([this, raw = &pb] { VideoThreadMain(raw); });
+    if (!StartThread(ptVideo, pb.VideoThread, [this, raw = &pb] { VideoThreadMain(raw); })) {
+      ThreadStartFailed(pb);
+      return false;
+    }
     return true;
   }
   if (stream->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE) {
@@ -293,12 +299,21 @@ bool TCustomPlayer::OpenComponent(TPlayback& pb, int index) {
     pb.SubtitleQueue.Start();
     pb.SubtitleQueue.PutFlush();
     pb.Subpictures.Start();
-    pb.SubtitleThread = std::thread([this, raw = &pb] { SubtitleThreadMain(raw); });
+    if (!StartThread(ptSubtitle, pb.SubtitleThread, [this, raw = &pb] { SubtitleThreadMain(raw); })) {
+      ThreadStartFailed(pb);
+      return false;
+    }
     return true;
   }
   std::lock_guard lock(media::CodecLock());
   dec.reset();
   return false;
+}
+
+// The stream stays marked open, so CloseComponents takes down what was started for it.
+void TCustomPlayer::ThreadStartFailed(TPlayback& pb) {
+  Fail(kThreadStartFailed);
+  pb.ThreadStartFailed = true;
 }
 
 void TCustomPlayer::CloseComponents(TPlayback& pb) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "player/ThreadStart.h"
+
 namespace zanto::player {
 
 TSilentAudioOutput::TSilentAudioOutput(TCallback callback, void* userdata, int samples,
@@ -18,8 +20,8 @@ TSilentAudioOutput::~TSilentAudioOutput() {
   if (Thread_.joinable()) Thread_.join();
 }
 
-void TSilentAudioOutput::Start() {
-  if (!Thread_.joinable()) Thread_ = std::thread([this] { Run(); });
+bool TSilentAudioOutput::Start() {
+  return Thread_.joinable() || StartThread(ptSilentAudio, Thread_, [this] { Run(); });
 }
 
 void TSilentAudioOutput::Run() {

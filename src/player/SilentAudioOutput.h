@@ -21,7 +21,8 @@ class TSilentAudioOutput {
   TSilentAudioOutput(const TSilentAudioOutput&) = delete;
   TSilentAudioOutput& operator=(const TSilentAudioOutput&) = delete;
 
-  void Start();
+  // False when its thread could not be started.
+  bool Start();
   int BufferBytes() const { return Samples_ * BytesPerFrame_; }
 
  private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -143,6 +144,45 @@ TEST_F(LoggerTest, DeliveredInMainThreadWhenAsked) {
   platform::TMainThread::CheckSynchronize();
   ASSERT_EQ(Lines().size(), 1u);
   EXPECT_EQ(Lines()[0].Text, "from worker");
+}
+
+// A sender freed while its line waits for the main thread: the handler, which may look at the
+// sender, gets null instead of the freed address. Other senders, and a later sender at the same
+// address, keep theirs.
+TEST_F(LoggerTest, AForgottenSenderIsNotHandedOutAfterItIsFreed) {
+  GetLogger().SetTriggerEventInMainThread(true);
+  GetLogger().SetLogLevel(llInfo);
+  std::vector<int> seen;  // what the handler read through the sender, on the main thread
+  GetLogger().SetOnLog([&](const void* s, uint64_t, TLogLevel, const std::string& m) {
+    seen.push_back(s ? *static_cast<const int*>(s) : -1);
+    EXPECT_FALSE(m.empty());
+  });
+  auto doomed = std::make_unique<int>(7);
+  const int survivor = 8;
+  const void* doomedAddress = doomed.get();
+  std::thread([&] {
+    GetLogger().LogMessage(doomed.get(), llError, "from the doomed sender");
+    GetLogger().LogMessage(&survivor, llError, "from the survivor");
+  }).join();
+  doomed.reset();  // freed before the main thread delivers
+  GetLogger().ForgetSender(doomedAddress);
+  platform::TMainThread::CheckSynchronize();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], -1);
+  EXPECT_EQ(seen[1], 8);
+
+  // A new sender that happens to live where a forgotten one did keeps its address.
+  seen.clear();
+  int reused = 9;
+  GetLogger().LogMessage(&survivor, llError, "keeps a line waiting");
+  std::thread([&] { GetLogger().LogMessage(&survivor, llError, "queued"); }).join();
+  GetLogger().ForgetSender(&reused);
+  std::thread([&] { GetLogger().LogMessage(&reused, llError, "after the forget"); }).join();
+  platform::TMainThread::CheckSynchronize();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], 8);  // delivered directly on the main thread
+  EXPECT_EQ(seen[1], 8);
+  EXPECT_EQ(seen[2], 9);
 }
 
 }  // namespace
