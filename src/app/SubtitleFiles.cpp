@@ -5,15 +5,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "formats/TextCase.h"
+
 namespace zanto::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+using formats::Lower;
 
 // The codec of a subtitle file by its extension, empty for any other file.
 std::string CodecOfExtension(const std::string& extension) {

@@ -10,10 +10,7 @@ std::vector<TTrack> TracksOf(media::TMediaProbe& probe, AVMediaType kind) {
     media::TStreamInfo stream;
     if (!probe.GetStreamInfo(i, stream) || stream.Kind != kind) continue;
     TTrack track;
-    track.Language = stream.Language;
-    track.Title = stream.Title;
-    track.Codec = stream.Codec;
-    track.Default = stream.Default;
+    static_cast<media::TStreamInfo&>(track) = stream;
     media::TAudioStreamInfo sound;
     if (kind == AVMEDIA_TYPE_AUDIO && probe.GetAudioStreamInfo(i, sound)) track.Channels = sound.Channels;
     tracks.push_back(std::move(track));

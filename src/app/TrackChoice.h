@@ -9,12 +9,9 @@
 
 namespace zanto::app {
 
-struct TTrack {
-  std::string Language;  // as the file states it ("jpn"); empty when it does not say
-  std::string Title;
-  std::string Codec;     // "aac"
-  int Channels = 0;      // sound only
-  bool Default = false;  // the file marks it as the one to play
+// A track as the probe describes it, with a sound track's channels.
+struct TTrack : media::TStreamInfo {
+  int Channels = 0;  // sound only
 };
 
 // The sound or subtitle tracks of the probe's file, in order (the numbers a choice counts from 1).

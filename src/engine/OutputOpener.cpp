@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -35,27 +34,6 @@ int WriteProblem(const std::string& libraryName) {
   return access(folder.c_str(), W_OK) == 0 ? 0 : AVERROR(errno);
 }
 
-// The sound the output's audio request takes: the N-th audio stream of the first input, or, for
-// "all", one output stream for each of them, alike but for their source.
-void ApplyAudioTrackChoice(const std::string& choice, const AVFormatContext* first, TOutputFile& file) {
-  if (choice.empty() || file.Streams.empty()) return;
-  TStreamRequest& request = file.Streams.back();
-  if (choice != "all") {
-    request.SourceTrack = static_cast<int>(std::min(std::strtol(choice.c_str(), nullptr, 10), 1L << 20));
-    return;
-  }
-  int tracks = 0;
-  for (unsigned i = 0; first && i < first->nb_streams; ++i)
-    tracks += first->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
-  const TStreamRequest model = request;
-  request.SourceTrack = 0;
-  for (int t = 1; t < tracks; ++t) {
-    TStreamRequest another = model;
-    another.SourceTrack = t;
-    file.Streams.push_back(std::move(another));
-  }
-}
-
 // Whether a subtitle request can carry a stream: a copy where the container takes its codec, an
 // encoder of text from text and of pictures from pictures.
 bool CarriesSubtitle(const TStreamRequest& request, const AVOutputFormat* format, const AVStream* stream) {
@@ -68,23 +46,25 @@ bool CarriesSubtitle(const TStreamRequest& request, const AVOutputFormat* format
   return request.Encoder && props(request.Encoder->id) != 0 && props(request.Encoder->id) == props(codec);
 }
 
-// The subtitles the output's subtitle request takes: the N-th subtitle stream of the inputs, or,
-// for "all", one output stream for each the request can carry (none: the request goes).
-void ApplySubtitleTrackChoice(const std::string& choice, const std::vector<TInputFile>& inputs,
-                              TOutputFile& file, const std::function<void(const std::string&)>& log) {
+// The streams the output's last request (of kind) takes: the N-th stream of the kind over the
+// inputs, or, for "all", one output stream for each that the request can carry, alike but for
+// their source (none: the request goes). The added silence is no track to choose.
+void ApplyTrackChoice(const std::string& choice, AVMediaType kind, const std::vector<TInputFile>& inputs,
+                      TOutputFile& file, const std::function<void(const std::string&)>& log) {
   if (choice.empty() || file.Streams.empty()) return;
   if (choice != "all") {
-    file.Streams.back().SourceTrack = std::stoi(choice);
+    file.Streams.back().SourceTrack = std::stoi(choice);  // at most six digits
     return;
   }
   const TStreamRequest model = file.Streams.back();
   file.Streams.pop_back();
   int track = 0;
   for (const TInputFile& input : inputs) {
+    if (input.Accompanies) continue;
     for (unsigned i = 0; i < input.Context->nb_streams; ++i) {
       const AVStream* st = input.Context->streams[i];
-      if (st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) continue;
-      if (CarriesSubtitle(model, file.Format, st)) {
+      if (st->codecpar->codec_type != kind) continue;
+      if (kind != AVMEDIA_TYPE_SUBTITLE || CarriesSubtitle(model, file.Format, st)) {
         TStreamRequest request = model;
         request.SourceTrack = track;
         file.Streams.push_back(std::move(request));
@@ -243,6 +223,7 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
     LastErrorText_ = std::string("new_video_stream fail: ") + e.what();
     return false;
   }
+  const auto log = [this](const std::string& text) { Log(media::llWarning, text); };
   if (video && (burnTrack >= 0 || !burnFile.empty())) {
     try {
       BurnSubtitlesInto(Outputs_.back().Streams.back(), burnTrack, burnFile);
@@ -255,8 +236,7 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
   try {
     if (audio) {
       NewAudioStream();
-      ApplyAudioTrackChoice(audioTrack, Inputs_.empty() ? nullptr : Inputs_.front().Context.get(),
-                            Outputs_.back());
+      ApplyTrackChoice(audioTrack, AVMEDIA_TYPE_AUDIO, Inputs_, Outputs_.back(), log);
     }
   } catch (const FFmpegException& e) {
     Outputs_.pop_back();
@@ -266,8 +246,7 @@ bool TCustomFFmpeg::OpenOutputFile(const std::string& fileName, bool join) {
   try {
     if (subtitle) {
       NewSubtitleStream();
-      ApplySubtitleTrackChoice(subtitleTrack, Inputs_, Outputs_.back(),
-                               [this](const std::string& text) { Log(media::llWarning, text); });
+      ApplyTrackChoice(subtitleTrack, AVMEDIA_TYPE_SUBTITLE, Inputs_, Outputs_.back(), log);
     }
   } catch (const FFmpegException& e) {
     Outputs_.pop_back();

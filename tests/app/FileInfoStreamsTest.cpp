@@ -136,13 +136,7 @@ class FileInfoFromFile : public testing::Test {
 TEST_F(FileInfoFromFile, EveryTrackIsListedWithItsLanguageTitleAndMarks) {
   const TFileInfoFacts facts = Read(Make("tracks.mkv"));
   ASSERT_TRUE(facts.Probed);
-  const std::vector<std::vector<std::string>> rows = {
-      {"0", "Video", "mpeg4", "", "", "64x48, default"},
-      {"1", "Audio", "pcm_s16le", "eng", "Commentary", "2 channels"},
-      {"2", "Audio", "flac", "jpn", "日本語", "1 channel, default"},
-      {"3", "Subtitle", "subrip", "eng", "Signs", ""},
-      {"4", "Video", "png", "", "", "16x16, cover picture"},
-  };
+  const std::vector<std::vector<std::string>>& rows = zanto::test::kTracksMkvRows;
   ASSERT_EQ(facts.Streams.size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i));

@@ -194,13 +194,7 @@ TEST_F(FileInfoWindowTest, StreamListShowsEveryTrackBelowTheBoxes) {
   ShowThroughCommand(test::Fixture("clip.mp4"));
   ShowThroughCommand(file);
   TfrmFileInfo& w = Window();
-  const std::vector<std::vector<std::string>> rows = {
-      {"0", "Video", "mpeg4", "", "", "64x48, default"},
-      {"1", "Audio", "pcm_s16le", "eng", "Commentary", "2 channels"},
-      {"2", "Audio", "flac", "jpn", "日本語", "1 channel, default"},
-      {"3", "Subtitle", "subrip", "eng", "Signs", ""},
-      {"4", "Video", "png", "", "", "16x16, cover picture"},
-  };
+  const std::vector<std::vector<std::string>>& rows = zanto::test::kTracksMkvRows;
   EXPECT_EQ(Rows(), rows);  // the rows of clip.mp4 shown before are gone
   EXPECT_EQ(Text(w.edtTotalFrame), "10");  // Matroska states no count: 1 s at 10 frames a second
 

@@ -10,11 +10,21 @@
 //   frames.mp4  MPEG-4 video 64x48, 7 frames at 5 fps; MP4's index states the count
 //   cover.mp3   MP3 mono 1 s with a 16x16 PNG cover picture (#1)
 #include <string>
+#include <vector>
 
 #include "support/FFprobe.h"
 #include "support/TempDir.h"
 
 namespace zanto::test {
+
+// The stream list's rows for tracks.mkv (number, kind, codec, language, title, details).
+inline const std::vector<std::vector<std::string>> kTracksMkvRows = {
+    {"0", "Video", "mpeg4", "", "", "64x48, default"},
+    {"1", "Audio", "pcm_s16le", "eng", "Commentary", "2 channels"},
+    {"2", "Audio", "flac", "jpn", "日本語", "1 channel, default"},
+    {"3", "Subtitle", "subrip", "eng", "Signs", ""},
+    {"4", "Video", "png", "", "", "16x16, cover picture"},
+};
 
 // Makes name in folder; returns the file's path, or "" when ffmpeg failed.
 inline std::string MakeTrackFixture(const std::string& folder, const std::string& name) {
